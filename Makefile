@@ -1,0 +1,41 @@
+# Entry points. `make test` and `make demo` do all set-up on a fresh Debian
+# machine (as root): packages, cached third-party builds, the build itself.
+
+BUILD      ?= build
+FLAVOUR    ?= loopback
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+DEPS_PREFIX = $(shell tools/build-deps.sh --print)
+
+.PHONY: all packages deps configure build test demo production clean
+
+all: build
+
+packages:
+	@tools/install-packages.sh
+
+deps: packages
+	@tools/build-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G "Unix Makefiles" \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake \
+	  -DORV_DEPS_PREFIX=$(DEPS_PREFIX) -DORV_FLAVOUR=$(FLAVOUR) $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	@testing/wine/prefix.sh run ctest --test-dir $(BUILD) --output-on-failure -j1
+
+demo: build
+	@testing/wine/prefix.sh run testing/demo.sh $(BUILD)
+
+# The production flavour: the maker's endpoints, no test hooks, no tests.
+production:
+	@$(MAKE) --no-print-directory build BUILD=build-production FLAVOUR=production \
+	  CMAKE_ARGS="-DORV_BUILD_TESTS=OFF"
+
+clean:
+	rm -rf build build-production

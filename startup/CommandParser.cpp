@@ -1,0 +1,142 @@
+#include "startup/CommandParser.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <memory>
+
+namespace {
+
+constexpr wchar_t kWhite[] = L" \t\r\n\v\f";
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+std::wstring FileNamePart(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring OwnModulePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+struct LocalFreeDeleter {
+  void operator()(LPWSTR* p) const { LocalFree(p); }
+};
+
+}  // namespace
+
+bool CCommandParser::KeyLess::operator()(const std::wstring& a, const std::wstring& b) const {
+  return Lower(a) < Lower(b);
+}
+
+std::wstring TrimWhite(const std::wstring& text) {
+  const size_t first = text.find_first_not_of(kWhite);
+  if (first == std::wstring::npos) return std::wstring();
+  const size_t last = text.find_last_not_of(kWhite);
+  return text.substr(first, last - first + 1);
+}
+
+int ParseDecimal(const std::wstring& text) {
+  size_t i = text.find_first_not_of(kWhite);
+  if (i == std::wstring::npos) return 0;
+  bool negative = false;
+  if (text[i] == L'+' || text[i] == L'-') negative = text[i++] == L'-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    value = value * 10 + (text[i] - L'0');
+    if (value > static_cast<long long>(INT_MAX) + 1) break;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void CCommandParser::Parse(const std::wstring& commandLine) {
+  Parse(commandLine, OwnModulePath());
+}
+
+void CCommandParser::Parse(const std::wstring& commandLine, const std::wstring& ownPath) {
+  map_.clear();
+  const std::wstring text = TrimWhite(commandLine);
+  int count = 0;
+  // An empty text gives the running program's path as the only argument.
+  std::unique_ptr<LPWSTR, LocalFreeDeleter> args(CommandLineToArgvW(text.c_str(), &count));
+  for (int i = 0; args && i < count; ++i) {
+    const std::wstring arg = TrimWhite(args.get()[i]);
+    const size_t eq = arg.find(L'=');
+    const std::wstring key = arg.substr(0, eq);
+    const std::wstring value = eq == std::wstring::npos ? std::wstring() : arg.substr(eq + 1);
+    Set(key, value);
+    if (Lower(TrimWhite(key)) == L"/s") silent_ = 1;
+  }
+  if (!silent_ && Lower(FileNamePart(ownPath)).rfind(L"s_", 0) == 0) silent_ = 1;
+}
+
+bool CCommandParser::HasKey(const std::wstring& key) const {
+  return map_.count(TrimWhite(key)) != 0;
+}
+
+void CCommandParser::Set(const std::wstring& key, const std::wstring& value) {
+  map_.emplace(TrimWhite(key), value);
+}
+
+void CCommandParser::Remove(const std::wstring& key) {
+  map_.erase(TrimWhite(key));
+}
+
+std::wstring CCommandParser::ToString() const {
+  std::wstring out;
+  for (const auto& [key, value] : map_) {
+    out += L' ';
+    out += key;
+    if (!value.empty()) out += L'=' + value;
+  }
+  return TrimWhite(out);
+}
+
+int CCommandParser::IntOf(const std::wstring& key, int defaultValue) const {
+  const auto it = map_.find(TrimWhite(key));
+  return it == map_.end() ? defaultValue : ParseDecimal(it->second);
+}
+
+std::wstring CCommandParser::StringOf(const std::wstring& key,
+                                      const std::wstring& defaultValue) const {
+  const auto it = map_.find(TrimWhite(key));
+  return it == map_.end() ? defaultValue : it->second;
+}
+
+void CCommandParser::StoreInt(const std::wstring& key, int number) {
+  map_[TrimWhite(key)] = std::to_wstring(number);
+}
+
+CCommandParser& CCommandParser::Global() {
+  static CCommandParser instance;
+  return instance;
+}
+
+int CCommandParser::IsSilent() { return Global().silent_; }
+
+int CCommandParser::GetInt(const std::wstring& key, int defaultValue) {
+  return Global().IntOf(key, defaultValue);
+}
+
+std::wstring CCommandParser::GetString(const std::wstring& key, const std::wstring& defaultValue) {
+  return Global().StringOf(key, defaultValue);
+}
+
+void CCommandParser::SetInt(const std::wstring& key, int number) { Global().StoreInt(key, number); }

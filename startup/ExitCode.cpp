@@ -1,0 +1,3 @@
+#include "startup/ExitCode.h"
+
+std::atomic<int32_t> ExitCode{kExitCodeInitial};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Opens |url| in the user's browser: through Explorer first, then through
+// the Internet Explorer automation object. 1 on success, 0 otherwise.
+int OpenInBrowser(const std::wstring& url);

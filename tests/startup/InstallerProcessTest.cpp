@@ -1,0 +1,133 @@
+// Runs the built installer as a process and reads what it leaves behind.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Endpoints.h"
+#include "common/Handle.h"
+
+namespace {
+
+std::wstring FolderOfThisTest() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring text(path);
+  return text.substr(0, text.find_last_of(L'\\'));
+}
+
+std::wstring InstallerPath() { return FolderOfThisTest() + L"\\..\\" ORV_INSTALLER_EXE_NAME; }
+
+std::wstring TempFile(const wchar_t* prefix) {
+  wchar_t dir[MAX_PATH], file[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  GetTempFileNameW(dir, prefix, 0, file);
+  return file;
+}
+
+// Starts the installer with |arguments| and ORV_STARTUP_TRACE set, waits,
+// and returns its exit code.
+DWORD RunInstaller(const std::wstring& arguments, const std::wstring& tracePath) {
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", tracePath.c_str());
+  std::wstring commandLine = L"\"" + InstallerPath() + L"\" " + arguments;
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
+  if (!started) return 0xDEAD;
+  CHandle process(pi.hProcess), thread(pi.hThread);
+  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.Get(), 0xDEAD);
+    return 0xDEAD;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  return code;
+}
+
+std::vector<std::string> ReadLines(const std::wstring& path) {
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr));
+  std::string text(64 * 1024, '\0');
+  DWORD read = 0;
+  if (!file.Valid() || !ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size()), &read,
+                                 nullptr)) {
+    return {};
+  }
+  text.resize(read);
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(InstallerProcess, SilentRunWalksTheStartUpStepsAndExitsWithOne) {
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
+  const std::vector<std::string> expected = {
+      "1-locale", "2-parse", "3-elevation", "4-single-instance", "5-ui-thread", "6-os-check",
+      "7-init-application", "8-product-facts", "9-enterprise-short-cut", "10-start-services",
+      "11-temp-folder", "12-download-addresses", "13-engine", "14-report-started",
+      "15-unpack-ui", "16-installed-client", "17-parent-process", "18-theme", "19-main-dialog",
+      "20-mutexes", "20-module", "20-com", "20-statistics", "20-feature-images", "20-graphics",
+      "20-firewall"};
+  EXPECT_EQ(ReadLines(trace), expected);
+  DeleteFileW(trace.c_str());
+}
+
+// The string table and version resource as another program reads them.
+class InstallerResources : public testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryExW(InstallerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module_, nullptr);
+  }
+  void TearDown() override { FreeLibrary(module_); }
+  std::wstring String(UINT id) const {
+    wchar_t text[512] = {};
+    LoadStringW(module_, id, text, 512);
+    return text;
+  }
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(InstallerResources, ConfigurationStrings) {
+  EXPECT_EQ(String(128), L"Orv企业安全云-安装");
+  EXPECT_EQ(String(167), L"Orv企业安全云");
+  EXPECT_EQ(String(175), L"Orv企业安全云-安装");
+  EXPECT_EQ(String(176), L"safebeta_new");
+  const std::wstring package =
+      std::wstring(L"https://") + endpoints::kDownloadHost + L"/safe_online/setup.exe";
+  EXPECT_EQ(String(143), package);
+  EXPECT_EQ(String(148), package);
+  EXPECT_EQ(String(155),
+            std::wstring(L"https://") + endpoints::kPackageHost + L"/Orvsafe_ent/setup.cab");
+}
+
+TEST_F(InstallerResources, FileVersionAndIcon) {
+  const std::wstring path = InstallerPath();
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> data(size);
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length));
+  EXPECT_EQ(HIWORD(info->dwFileVersionMS), 1);
+  wchar_t* name = nullptr;
+  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\080404b0\\ProductName",
+                             reinterpret_cast<void**>(&name), &length));
+  EXPECT_STREQ(name, L"Orv企业安全云");
+  EXPECT_NE(FindResourceW(module_, MAKEINTRESOURCEW(128), RT_GROUP_ICON), nullptr);
+}
+
+}  // namespace

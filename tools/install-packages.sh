@@ -1,0 +1,63 @@
+#!/bin/sh
+# Installs every Debian package the build, the tests and the demo need.
+# Idempotent: a second run only checks that everything is present.
+set -eu
+
+PACKAGES="
+  make cmake python3 git file
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  wine wine64 wine32:i386
+  xvfb xauth x11-apps imagemagick
+  fonts-wqy-microhei fonts-wine
+  gcab cabextract
+  googletest
+  dpkg-dev
+  g++ libssl-dev openssl
+"
+
+missing() {
+  for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+# Source packages are needed for the cross-built dependencies.
+enable_deb_src() {
+  out=/etc/apt/sources.list.d/zz-project-deb-src.sources
+  [ -f "$out" ] && return 1
+  : > "$out.tmp"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ "$f" = "$out" ] && continue
+    grep -q '^Types:.*deb-src' "$f" && continue
+    sed -n '/^Types:/s/.*/Types: deb-src/p;/^Types:/!p' "$f" >> "$out.tmp"
+    echo >> "$out.tmp"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+      > /etc/apt/sources.list.d/zz-project-deb-src.list || true
+  fi
+  mv "$out.tmp" "$out"
+  return 0
+}
+
+need_update=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+  need_update=1
+fi
+if enable_deb_src; then need_update=1; fi
+
+todo=$(missing)
+if [ -z "$todo" ] && [ "$need_update" = 0 ]; then
+  echo "packages: all present"
+  exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+todo=$(missing)
+if [ -n "$todo" ]; then
+  echo "packages: installing" $todo
+  apt-get install -y -q --no-install-recommends $todo
+fi
+echo "packages: all present"
