@@ -6,6 +6,8 @@ FLAVOUR    ?= loopback
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
+MAKEFLAGS += --no-print-directory
+
 DEPS_PREFIX = $(shell tools/build-deps.sh --print)
 
 .PHONY: all packages deps configure build test demo production clean

@@ -31,11 +31,23 @@ fi
 
 JOBS=$(nproc)
 WORK="$CACHE_ROOT/work-$KEY"
-rm -rf "$WORK" "$PREFIX"
+# Caches of earlier versions of this script are not used again.
+rm -rf "$CACHE_ROOT"/deps-* "$CACHE_ROOT"/work-*
 mkdir -p "$WORK/src" "$PREFIX/include" "$PREFIX/lib"
 : > "$PREFIX/versions.txt"
 
 SIZE_FLAGS="-Os -ffunction-sections -fdata-sections"
+LOG="$WORK/build.log"
+
+# Runs a build command with its output in the log; shows the log's end when
+# the command fails.
+logged() {
+  if ! "$@" >>"$LOG" 2>&1; then
+    echo "deps: failed: $*" >&2
+    tail -40 "$LOG" >&2
+    exit 1
+  fi
+}
 
 # Fetches a pinned source package; applies Debian's patches when the whole
 # source package arrives, otherwise builds from the upstream tarball.
@@ -64,7 +76,7 @@ build_openssl() {
   cd "$SRC"
   # libcrypto only, with MD5, SHA-256, AES, RSA and Base64; everything the
   # installer does not use is configured out for size.
-  ./Configure mingw --cross-compile-prefix=$HOST- --prefix="$PREFIX" \
+  logged ./Configure mingw --cross-compile-prefix=$HOST- --prefix="$PREFIX" \
     no-shared no-tests no-asm no-bulk no-legacy no-module no-dso no-engine \
     no-ssl no-tls no-dtls no-sock no-err no-autoload-config no-async \
     no-ec no-dh no-dsa no-des no-md4 no-mdc2 no-rmd160 no-whirlpool \
@@ -72,9 +84,9 @@ build_openssl() {
     no-cast no-camellia no-aria no-chacha no-poly1305 no-blake2 no-siphash \
     no-siv no-ocb no-cmac no-scrypt no-srp no-cms no-cmp no-ts no-ocsp \
     no-ct no-rfc3779 no-ui-console no-filenames no-stdio \
-    -DOPENSSL_SMALL_FOOTPRINT $SIZE_FLAGS >/dev/null
-  make -j"$JOBS" build_generated >/dev/null
-  make -j"$JOBS" libcrypto.a >/dev/null
+    -DOPENSSL_SMALL_FOOTPRINT $SIZE_FLAGS
+  logged make -j"$JOBS" build_generated
+  logged make -j"$JOBS" libcrypto.a
   cp libcrypto.a "$PREFIX/lib/"
   mkdir -p "$PREFIX/include/openssl"
   cp include/openssl/*.h "$PREFIX/include/openssl/"
@@ -83,9 +95,9 @@ build_openssl() {
 build_curl() {
   fetch "$CURL_SRC"
   cd "$SRC"
-  [ -x configure ] || autoreconf -fi >/dev/null
+  [ -x configure ] || logged autoreconf -fi
   # HTTP and HTTPS only, TLS by Windows' own Schannel.
-  CFLAGS="$SIZE_FLAGS" ./configure --host=$HOST --prefix="$PREFIX" \
+  logged env CFLAGS="$SIZE_FLAGS" ./configure --host=$HOST --prefix="$PREFIX" \
     --disable-shared --enable-static --with-schannel --without-openssl \
     --without-zlib --without-brotli --without-zstd --without-libpsl \
     --without-libidn2 --without-nghttp2 --without-libssh2 --without-librtmp \
@@ -97,20 +109,19 @@ build_curl() {
     --disable-alt-svc --disable-hsts --disable-doh --disable-netrc \
     --disable-websockets --disable-unix-sockets --disable-aws \
     --disable-verbose --disable-libcurl-option --disable-ipv6 \
-    --disable-threaded-resolver >/dev/null
-  make -j"$JOBS" -C lib >/dev/null
-  make -C lib install >/dev/null
-  make -C include install >/dev/null
+    --disable-threaded-resolver
+  logged make -j"$JOBS" -C lib
+  logged make -C lib install
+  logged make -C include install
 }
 
 cmake_cross() {
-  cmake -S "$1" -B "$2" -G "Unix Makefiles" \
+  logged cmake -S "$1" -B "$2" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_C_FLAGS="$SIZE_FLAGS" -DCMAKE_CXX_FLAGS="$SIZE_FLAGS" \
-    "${@:3}" >/dev/null
-  cmake --build "$2" -j"$JOBS" >/dev/null
-  cmake --install "$2" >/dev/null
+    -DCMAKE_CXX_FLAGS="$SIZE_FLAGS" "${@:3}"
+  logged cmake --build "$2" -j"$JOBS"
+  logged cmake --install "$2"
 }
 
 build_jsoncpp() {
@@ -125,7 +136,7 @@ build_googletest() {
   local src=/usr/src/googletest
   [ -f $src/CMakeLists.txt ] || { echo "deps: $src missing (package googletest)" >&2; exit 1; }
   cmake_cross "$src" "$WORK/gtest-build" -Dgtest_disable_pthreads=OFF \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="" -DCMAKE_CXX_FLAGS=""
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=""
   echo "googletest $(dpkg-query -W -f='${Version}' googletest) (Debian /usr/src)" >> "$PREFIX/versions.txt"
 }
 

@@ -15,9 +15,12 @@ set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 CACHE_ROOT=${ORV_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/orv-installer}
-KEY=$(cat "$0" "$HERE/prefix.reg.txt" | sha256sum | cut -c1-12)
+# Raise TEMPLATE_VERSION when make_template changes what it builds.
+TEMPLATE_VERSION=1
+KEY=$( (echo "$TEMPLATE_VERSION"; cat "$HERE/prefix.reg.txt") | sha256sum | cut -c1-12)
 TEMPLATE="$CACHE_ROOT/wine-template-$KEY"
-SESSION="$CACHE_ROOT/wine-session"
+# ORV_WINE_SESSION names another session folder, for a second harness at once.
+SESSION=${ORV_WINE_SESSION:-$CACHE_ROOT/wine-session}
 STATE="$SESSION/session.env"
 
 export WINEDEBUG=-all
