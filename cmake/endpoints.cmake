@@ -51,3 +51,23 @@ set(ORV_PACKAGE_URL       "https://${ORV_DOWNLOAD_HOST}/safe_online/setup.exe")
 set(ORV_BETA_PACKAGE_URL  "${ORV_PACKAGE_URL}")
 set(ORV_CONFIG_CAB_URL    "https://${ORV_PACKAGE_HOST}/Orvsafe_ent/setup.cab")
 set(ORV_COMPATIBLE_URL    "http://${ORV_CONSUMER_HOST}/safesetup_2000.exe")
+
+# Public keys compiled into the installer, and the trailer key that signs the
+# built executable and its carried components. Each folder holds
+#   trailer-4096.pem, descriptor-key0.pem, descriptor-key1.pem,
+#   legacy-key0.pem .. legacy-key3.pem
+# (public PEM files are enough for the keys the installer only verifies with).
+if(ORV_FLAVOUR STREQUAL "loopback")
+  set(ORV_PUBLIC_KEY_DIR "${CMAKE_SOURCE_DIR}/keys/development")
+  set(ORV_TRAILER_SIGNING_KEY "${CMAKE_SOURCE_DIR}/keys/development/trailer-4096.pem")
+else()
+  set(ORV_PRODUCTION_KEY_DIR "" CACHE PATH "Folder with the maker's public keys")
+  set(ORV_PRODUCTION_SIGNING_KEY "" CACHE FILEPATH "The maker's trailer signing key (optional)")
+  if(NOT ORV_PRODUCTION_KEY_DIR OR NOT EXISTS "${ORV_PRODUCTION_KEY_DIR}/trailer-4096.pem")
+    message(FATAL_ERROR "The production flavour needs the maker's public keys: "
+      "set ORV_PRODUCTION_KEY_DIR to their folder (the development keys are never "
+      "built into a production installer).")
+  endif()
+  set(ORV_PUBLIC_KEY_DIR "${ORV_PRODUCTION_KEY_DIR}")
+  set(ORV_TRAILER_SIGNING_KEY "${ORV_PRODUCTION_SIGNING_KEY}")
+endif()

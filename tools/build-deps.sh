@@ -31,12 +31,14 @@ fi
 
 JOBS=$(nproc)
 WORK="$CACHE_ROOT/work-$KEY"
-# Caches of earlier versions of this script are not used again.
-rm -rf "$CACHE_ROOT"/deps-* "$CACHE_ROOT"/work-*
+rm -rf "$WORK" "$PREFIX"
 mkdir -p "$WORK/src" "$PREFIX/include" "$PREFIX/lib"
 : > "$PREFIX/versions.txt"
 
 SIZE_FLAGS="-Os -ffunction-sections -fdata-sections"
+# Windows XP is the oldest target: the libraries must not pick Vista-only
+# functions (slim reader/writer locks, BCryptGenRandom, inet_pton, ...).
+XP_FLAGS="-D_WIN32_WINNT=0x0501 -DWINVER=0x0501"
 LOG="$WORK/build.log"
 
 # Runs a build command with its output in the log; shows the log's end when
@@ -84,7 +86,7 @@ build_openssl() {
     no-cast no-camellia no-aria no-chacha no-poly1305 no-blake2 no-siphash \
     no-siv no-ocb no-cmac no-scrypt no-srp no-cms no-cmp no-ts no-ocsp \
     no-ct no-rfc3779 no-ui-console no-filenames no-stdio \
-    -DOPENSSL_SMALL_FOOTPRINT $SIZE_FLAGS
+    -DOPENSSL_SMALL_FOOTPRINT $XP_FLAGS $SIZE_FLAGS
   logged make -j"$JOBS" build_generated
   logged make -j"$JOBS" libcrypto.a
   cp libcrypto.a "$PREFIX/lib/"
@@ -97,7 +99,7 @@ build_curl() {
   cd "$SRC"
   [ -x configure ] || logged autoreconf -fi
   # HTTP and HTTPS only, TLS by Windows' own Schannel.
-  logged env CFLAGS="$SIZE_FLAGS" ./configure --host=$HOST --prefix="$PREFIX" \
+  logged env CFLAGS="$SIZE_FLAGS" CPPFLAGS="$XP_FLAGS" ./configure --host=$HOST --prefix="$PREFIX" \
     --disable-shared --enable-static --with-schannel --without-openssl \
     --without-zlib --without-brotli --without-zstd --without-libpsl \
     --without-libidn2 --without-nghttp2 --without-libssh2 --without-librtmp \
@@ -119,7 +121,7 @@ cmake_cross() {
   logged cmake -S "$1" -B "$2" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_CXX_FLAGS="$SIZE_FLAGS" "${@:3}"
+    -DCMAKE_CXX_FLAGS="$SIZE_FLAGS $XP_FLAGS" "${@:3}"
   logged cmake --build "$2" -j"$JOBS"
   logged cmake --install "$2"
 }
@@ -153,5 +155,9 @@ step jsoncpp
 step googletest
 rm -rf "$WORK"
 touch "$PREFIX/.complete"
+# Caches of earlier versions of this script are not used again; ones a
+# build elsewhere may still be using are left for a later run.
+find "$CACHE_ROOT" -maxdepth 1 \( -name 'deps-*' -o -name 'work-*' \) \
+  ! -name "deps-$KEY" -mmin +120 -exec rm -rf {} + 2>/dev/null || true
 echo "deps: built into $PREFIX"
 cat "$PREFIX/versions.txt"
