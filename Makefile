@@ -34,10 +34,12 @@ test: build
 demo: build
 	@testing/wine/prefix.sh run testing/demo.sh $(BUILD)
 
-# The production flavour: the maker's endpoints, no test hooks, no tests.
+# The production flavour: the maker's endpoints and keys, no test hooks, no
+# tests. KEYS names the folder of the maker's public keys; SIGNING_KEY the
+# trailer key that signs the result (optional).
 production:
 	@$(MAKE) --no-print-directory build BUILD=build-production FLAVOUR=production \
-	  CMAKE_ARGS="-DORV_BUILD_TESTS=OFF"
+	  CMAKE_ARGS="-DORV_BUILD_TESTS=OFF -DORV_PRODUCTION_KEY_DIR=$(KEYS) -DORV_PRODUCTION_SIGNING_KEY=$(SIGNING_KEY)"
 
 clean:
 	rm -rf build build-production
