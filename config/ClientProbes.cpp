@@ -1,8 +1,19 @@
 #include "config/ClientProbes.h"
 
+// The process-status functions of psapi.dll, which Windows XP has (newer
+// systems also export them from kernel32 under other names).
+#define PSAPI_VERSION 1
 #include <windows.h>
+#include <psapi.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <memory>
+#include <vector>
+
+#include "common/Handle.h"
+#include "common/Registry.h"
+#include "telemetry/FileSignature.h"
 
 namespace {
 
@@ -11,6 +22,10 @@ struct ServiceHandleCloser {
 };
 using CServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceHandleCloser>;
 
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool IsNative64Bit() {
   SYSTEM_INFO info = {};
   GetNativeSystemInfo(&info);
@@ -18,7 +33,127 @@ bool IsNative64Bit() {
          info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
 }
 
+bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+// NT device names of the machine's volumes and their volume paths, built
+// once: "\Device\HarddiskVolume1" -> "C:".
+struct VolumeEntry {
+  std::wstring volumePath;
+  std::wstring deviceName;
+};
+
+bool BuildVolumeTable(std::vector<VolumeEntry>* table) {
+  wchar_t volume[MAX_PATH];
+  HANDLE search = FindFirstVolumeW(volume, MAX_PATH);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    std::wstring guidPath(volume);  // "\\?\Volume{...}\"
+    if (guidPath.size() < 6 || guidPath.back() != L'\\') continue;
+    wchar_t device[MAX_PATH];
+    const std::wstring dosName = guidPath.substr(4, guidPath.size() - 5);
+    if (!QueryDosDeviceW(dosName.c_str(), device, MAX_PATH)) {
+      ok = false;
+      break;
+    }
+    wchar_t paths[MAX_PATH * 4] = {};
+    DWORD length = 0;
+    if (!GetVolumePathNamesForVolumeNameW(volume, paths, MAX_PATH * 4, &length)) continue;
+    for (const wchar_t* p = paths; *p; p += wcslen(p) + 1) {
+      std::wstring path(p);
+      if (!path.empty() && path.back() == L'\\') path.pop_back();
+      table->push_back({path, device});
+    }
+  } while (FindNextVolumeW(search, volume, MAX_PATH));
+  FindVolumeClose(search);
+  std::sort(table->begin(), table->end(),
+            [](const VolumeEntry& a, const VolumeEntry& b) { return a.volumePath < b.volumePath; });
+  return ok;
+}
+
+class CVolumeTable {
+ public:
+  // False when the first build stopped on an error.
+  bool Translate(const std::wstring& devicePath, std::wstring* volumePath) {
+    if (!built_) {
+      built_ = true;
+      if (!BuildVolumeTable(&entries_)) return false;
+    }
+    for (const VolumeEntry& entry : entries_) {
+      // The device name must end at a separator: "HarddiskVolume1" is not
+      // the start of "HarddiskVolume10".
+      const std::wstring prefix = entry.deviceName + L"\\";
+      if (devicePath.compare(0, prefix.size(), prefix) == 0) {
+        *volumePath = entry.volumePath + devicePath.substr(entry.deviceName.size());
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool built_ = false;
+  std::vector<VolumeEntry> entries_;
+};
+
+CVolumeTable& Volumes() {
+  static CVolumeTable table;
+  return table;
+}
+
+bool IsSignedTrayProcess(DWORD processId) {
+  CHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  if (!process.Valid()) return false;
+  HMODULE first = nullptr;
+  DWORD needed = 0;
+  wchar_t name[MAX_PATH] = {};
+  if (!EnumProcessModules(process.Get(), &first, sizeof(first), &needed) ||
+      !GetModuleBaseNameW(process.Get(), first, name, MAX_PATH) ||
+      !EqualsIgnoringCase(name, L"Orvtray.exe")) {
+    return false;
+  }
+  wchar_t image[MAX_PATH] = {};
+  std::wstring path;
+  return GetProcessImageFileNameW(process.Get(), image, MAX_PATH) &&
+         Volumes().Translate(image, &path) && IsFileSignedByMaker(path);
+}
+
+bool IsTrayProcessRunning() {
+  DWORD ids[1024];
+  DWORD bytes = 0;
+  if (!EnumProcesses(ids, sizeof(ids), &bytes)) return false;
+  for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+    if (ids[i] != 0 && IsSignedTrayProcess(ids[i])) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool IsSaasEditionAt(const std::wstring& folder) {
+  return Exists(folder + L"\\wardcore\\saasver.dll") && Exists(folder + L"\\wardcore\\DaviZirU.tpi");
+}
+
+bool IsTerminalManagementAt(const std::wstring& folder) {
+  const std::wstring base = folder.substr(0, 519);
+  if (!Exists(base)) return false;
+  const std::wstring leakFixer = base + L"\\Orvleakfixer.exe";
+  if (Exists(leakFixer) && IsFileSignedByMaker(leakFixer)) return false;
+  const std::wstring hipsVer = base + L"\\hipsver.dll";
+  const std::wstring cactus = base + L"\\wardcore\\Orvcactus.tpi";
+  return Exists(hipsVer) && Exists(cactus) && IsFileSignedByMaker(hipsVer) &&
+         IsFileSignedByMaker(cactus);
+}
+
+bool IsClientTrayRunning() {
+  return IsTrayProcessRunning() &&
+         RegValueExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+                        L"OrvSafetray", 520);
+}
 
 bool IsClientDriverRunning() {
   CServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));

@@ -62,7 +62,7 @@ def main():
         if dll not in XP_SYSTEM_DLLS:
             problems.append(f"{dll}: not a Windows XP system DLL")
         for name in functions:
-            if name in NOT_ON_XP:
+            if name in NOT_ON_XP or (dll == "kernel32.dll" and name.startswith("K32")):
                 problems.append(f"{dll}!{name}: not on Windows XP")
     for p in problems:
         print("check-imports:", p)

@@ -11,7 +11,7 @@ PACKAGES="
   fonts-wqy-microhei fonts-wine
   gcab cabextract
   googletest
-  dpkg-dev
+  dpkg-dev locales
   g++ libssl-dev openssl
 "
 
@@ -47,8 +47,18 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 if enable_deb_src; then need_update=1; fi
 
+# Wine names files through the C library's locale: the tests' Chinese
+# Windows (code page 936) needs zh_CN.UTF-8 to exist on the host.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' && return 0
+  sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen 2>/dev/null || true
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
+}
+
 todo=$(missing)
 if [ -z "$todo" ] && [ "$need_update" = 0 ]; then
+  ensure_locale
   echo "packages: all present"
   exit 0
 fi
@@ -60,4 +70,5 @@ if [ -n "$todo" ]; then
   echo "packages: installing" $todo
   apt-get install -y -q --no-install-recommends $todo
 fi
+ensure_locale
 echo "packages: all present"

@@ -1,0 +1,133 @@
+#include "config/TrustedFile.h"
+
+#include <shellapi.h>
+#include <winioctl.h>
+
+#include "Endpoints.h"
+#include "common/Handle.h"
+#include "common/Module.h"
+#include "common/Registry.h"
+#include "config/Product.h"
+#include "telemetry/FileSignature.h"
+
+namespace {
+
+constexpr DWORD kSelfProtectionControl = 0x22204C;
+constexpr size_t kPartLimit = 2048;
+
+int QueryDevice(DWORD processId) {
+  CHandle device(CreateFileW(L"\\\\.\\OrvSelfProtection", FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr));
+  if (!device.Valid()) return 0;
+  DWORD answer = 0, returned = 0;
+  if (!DeviceIoControl(device.Get(), kSelfProtectionControl, &processId, sizeof(processId),
+                       &answer, sizeof(answer), &returned, nullptr)) {
+    return 0;
+  }
+  return static_cast<int>(answer);
+}
+
+SelfProtectionQuery gSelfProtectionQuery = QueryDevice;
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void AppendLimited(std::wstring* text, const std::wstring& part) {
+  *text += part.substr(0, kPartLimit);
+}
+
+// The consumer setup for a released client; the beta setup in every other
+// case, including a version library without its beta export.
+std::wstring RepairSetupAddress() {
+  const std::wstring base = std::wstring(L"http://") + endpoints::kConsumerHost;
+  const CProduct& product = CProduct::Instance();
+  std::wstring folder;
+  if (!ReadRegText(product.clientRegistryRoot, product.clientRegistryKey,
+                   product.clientRegistryValue, 2048, &folder) || folder.empty()) {
+    return base + L"/setupbeta.exe";
+  }
+  const std::wstring versionDll = folder + L"\\Orvver.dll";
+  if (!Exists(versionDll) || !IsFileSignedByMaker(versionDll)) return base + L"/setupbeta.exe";
+  CModule library(LoadLibraryW(versionDll.c_str()));
+  using IsBetaFn = int (*)();
+  auto isBeta = library.Get() ? reinterpret_cast<IsBetaFn>(reinterpret_cast<void*>(
+                                    GetProcAddress(library.Get(), "IsBetaVersion")))
+                              : nullptr;
+  return isBeta && isBeta() == 0 ? base + L"/setup.exe" : base + L"/setupbeta.exe";
+}
+
+}  // namespace
+
+void SetSelfProtectionQueryForTesting(SelfProtectionQuery query) {
+  gSelfProtectionQuery = query ? query : QueryDevice;
+}
+
+int QuerySelfProtection(DWORD processId) { return gSelfProtectionQuery(processId); }
+
+int IsPeImage(const std::wstring& path) {
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr));
+  if (!file.Valid()) return 0;
+  IMAGE_DOS_HEADER dos;
+  DWORD read = 0;
+  if (!ReadFile(file.Get(), &dos, sizeof(dos), &read, nullptr) || read != sizeof(dos) ||
+      dos.e_magic != IMAGE_DOS_SIGNATURE) {
+    return 0;
+  }
+  if (SetFilePointer(file.Get(), dos.e_lfanew, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    return 0;
+  }
+  IMAGE_NT_HEADERS32 nt;
+  static_assert(sizeof(nt) == 248, "the 32-bit NT headers are 248 bytes");
+  if (!ReadFile(file.Get(), &nt, sizeof(nt), &read, nullptr) || read != sizeof(nt) ||
+      nt.Signature != IMAGE_NT_SIGNATURE) {
+    return 0;
+  }
+  return nt.FileHeader.NumberOfSections;
+}
+
+bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, bool* kind3) {
+  *kind3 = false;
+  if (QuerySelfProtection(GetCurrentProcessId()) != 0) return true;
+  if (checkExists && !Exists(path)) return true;
+  if (checkPe && IsPeImage(path) == 0) return true;
+  const SignatureVerdict verdict = VerifyFileSignature(path);
+  *kind3 = verdict.kind == kSignatureKindLegacy;
+  return verdict.Verified() && verdict.kind != kSignatureKindNone &&
+         verdict.kind != kSignatureKindLegacy;
+}
+
+bool CheckTrustedOrRefuse(const std::wstring& path, bool checkPe) {
+  bool kind3 = false;
+  if (IsTrustedFile(path, true, checkPe, &kind3)) return true;
+  if (kind3) return false;
+  ShowDamagedFileMessage(path, L"Orv安全卫士");
+}
+
+HMODULE LoadTrustedLibrary(const std::wstring& path) {
+  if (!CheckTrustedOrRefuse(path, false)) return nullptr;
+  return LoadLibraryW(path.c_str());
+}
+
+std::wstring DamagedFileText(const std::wstring& path, const std::wstring& productName) {
+  std::wstring text = L"发现";
+  AppendLimited(&text, productName);
+  AppendLimited(&text, L"的文件已被破坏，不是原版文件。\n请重新安装");
+  AppendLimited(&text, productName);
+  AppendLimited(&text, L"并进行木马扫描。\n\n被破坏的文件：");
+  AppendLimited(&text, path);
+  AppendLimited(&text, L"\n\n是否立即下载最新版？");
+  return text;
+}
+
+void ShowDamagedFileMessage(const std::wstring& path, const std::wstring& productName) {
+  const std::wstring text = DamagedFileText(path, productName);
+  const int answer = MessageBoxW(GetActiveWindow(), text.c_str(), productName.c_str(),
+                                 MB_YESNO | MB_ICONSTOP);
+  if (answer == IDYES) {
+    ShellExecuteW(nullptr, L"open", RepairSetupAddress().c_str(), nullptr, nullptr, SW_SHOW);
+  }
+  ExitProcess(0);
+}

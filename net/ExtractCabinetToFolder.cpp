@@ -1,0 +1,66 @@
+#include <string>
+
+#include "net/CabinetExtract.h"
+#include "net/Diagnostics.h"
+
+namespace {
+
+constexpr DWORD kProgressIntervalMs = 200;
+
+// Members whose name holds ".." are never extracted.
+bool RefuseParentReferences(const Cabinet::MemberInfo& member, void*) {
+  return (member.relativeFolder + member.fileName).find(L"..") == std::wstring::npos;
+}
+
+// "%d" stands for the number of a split set's part; the first is 1.
+std::wstring FirstPartPath(std::wstring path) {
+  const size_t placeholder = path.find(L"%d");
+  if (placeholder != std::wstring::npos) path.replace(placeholder, 2, L"1");
+  return path;
+}
+
+const wchar_t* TrueFalse(bool value) { return value ? L"true" : L"false"; }
+
+void Info(const std::wstring& line) { Cabinet::WriteDiagnosticLine(Cabinet::kInfoAttribute, line); }
+
+void Error(const std::wstring& line) {
+  Cabinet::WriteDiagnosticLine(Cabinet::kErrorAttribute, line);
+}
+
+void WriteCabinetInfo(const Cabinet::CabinetInfo& info) {
+  Info(L"CAB filesize:        " + std::to_wstring(info.size) + L" Bytes");
+  Info(L"Folder count in CAB: " + std::to_wstring(info.folderCount));
+  Info(L"File   count in CAB: " + std::to_wstring(info.fileCount));
+  Info(L"Set ID:              " + std::to_wstring(info.setId));
+  Info(L"CAB Index:           " + std::to_wstring(info.cabinetIndex));
+  Info(L"Has additional header data:          " + std::wstring(TrueFalse(info.hasReserve)));
+  Info(L"Has predecessor in splitted Cabinet: " + std::wstring(TrueFalse(info.hasPredecessor)));
+  Info(L"Has successor   in splitted Cabinet: " + std::wstring(TrueFalse(info.hasSuccessor)) +
+       L"\n");
+}
+
+}  // namespace
+
+bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring& targetFolder) {
+  Cabinet::CExtract extract;
+  extract.SetDecryptionKey(std::string());
+  Cabinet::Callbacks callbacks;
+  callbacks.beforeCopy = &RefuseParentReferences;
+  extract.SetCallbacks(callbacks, kProgressIntervalMs);
+  if (!extract.CreateFdiContext()) {
+    Error(L"Extract ERROR: Could not create FDI context:\n" + extract.ErrorText());
+    return false;
+  }
+  const std::wstring path = FirstPartPath(cabinetPath);
+  Cabinet::CabinetInfo info;
+  if (!extract.IsCabinet(path, &info)) {
+    Error(L"Extract ERROR: The file is not a valid Cabinet: " + path);
+    return false;
+  }
+  WriteCabinetInfo(info);
+  if (!extract.ExtractFile(path, targetFolder)) {
+    Error(L"Extract ERROR: Not all files could be extracted:\n" + extract.ErrorText());
+    return false;
+  }
+  return true;
+}

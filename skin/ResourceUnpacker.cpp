@@ -1,0 +1,162 @@
+#include "skin/ResourceUnpacker.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <cstdio>
+
+#include "common/Handle.h"
+#include "net/CabinetExtract.h"
+
+namespace {
+
+constexpr size_t kChunk = 4096;
+constexpr int kNameTries = 10;
+
+std::wstring WithBackslash(std::wstring path) {
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path;
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Writes the resource to a fresh file in |scratch|, extracts it into
+// |target| and deletes the file, whatever the outcome.
+bool ExtractThroughScratchFile(const ResourceBytes& bytes, const std::wstring& scratch,
+                               const std::wstring& target) {
+  std::wstring cabinet;
+  if (!FreshTempName(scratch, &cabinet)) return false;
+  const bool ok = WriteNewFile(cabinet, bytes) && CreateFolderTree(target) &&
+                  ExtractCabinetToFolder(cabinet, target);
+  DeleteFileW(cabinet.c_str());
+  return ok;
+}
+
+bool UnpackToFreshFolderIn(const ResourceBytes& bytes, const std::wstring& base,
+                           std::wstring* folder) {
+  if (base.empty()) return false;
+  std::wstring fresh;
+  if (!FreshTempName(base, &fresh)) return false;
+  if (ExtractThroughScratchFile(bytes, base, fresh)) {
+    *folder = fresh;
+    return true;
+  }
+  RemoveFolderTree(fresh);
+  return false;
+}
+
+}  // namespace
+
+bool LoadResourceBytes(HMODULE module, const wchar_t* type, unsigned id, ResourceBytes* bytes) {
+  if (!module) module = GetModuleHandleW(nullptr);
+  HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+  if (!info) return false;
+  HGLOBAL loaded = LoadResource(module, info);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return false;
+  bytes->data = static_cast<const uint8_t*>(data);
+  bytes->size = SizeofResource(module, info);
+  return true;
+}
+
+std::wstring NewGuidText() {
+  GUID g;
+  if (FAILED(CoCreateGuid(&g))) return std::wstring();
+  wchar_t text[40];
+  swprintf(text, 40, L"{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+           static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
+           g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+  return text;
+}
+
+bool FreshTempName(const std::wstring& folder, std::wstring* path) {
+  for (int i = 0; i < kNameTries; ++i) {
+    const std::wstring guid = NewGuidText();
+    if (guid.empty()) return false;
+    const std::wstring candidate = WithBackslash(folder) + guid + L".tmp";
+    if (!Exists(candidate)) {
+      *path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WriteNewFile(const std::wstring& path, const ResourceBytes& bytes) {
+  DeleteFileW(path.c_str());
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  for (size_t offset = 0; offset < bytes.size;) {
+    const DWORD length = static_cast<DWORD>(bytes.size - offset < kChunk ? bytes.size - offset : kChunk);
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data + offset, length, &written, nullptr) || written != length) {
+      return false;
+    }
+    offset += length;
+  }
+  return true;
+}
+
+bool CreateFolderTree(const std::wstring& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const size_t slash = path.find_last_of(L'\\', path.size() - 2);
+  if (slash != std::wstring::npos && slash > 2) CreateFolderTree(path.substr(0, slash));
+  return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool RemoveFolderTree(const std::wstring& path) {
+  if (!Exists(path)) return false;
+  // Child paths are built at full length: a cut path could name another file.
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((WithBackslash(path) + L"*.*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = WithBackslash(path) + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveFolderTree(child);
+      } else {
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  return RemoveDirectoryW(path.c_str()) != 0;
+}
+
+std::wstring UserTempFolder() {
+  wchar_t path[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, path);
+  return n == 0 || n > MAX_PATH ? std::wstring() : WithBackslash(path);
+}
+
+std::wstring UserAppDataFolder() {
+  wchar_t path[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) {
+    return std::wstring();
+  }
+  return WithBackslash(path);
+}
+
+bool UnpackResourceInto(HMODULE module, const wchar_t* type, unsigned id,
+                        const std::wstring& targetFolder, const std::wstring& scratchFolder) {
+  ResourceBytes bytes;
+  if (!LoadResourceBytes(module, type, id, &bytes)) return false;
+  const std::wstring scratch = scratchFolder.empty() ? UserTempFolder() : scratchFolder;
+  return !scratch.empty() && ExtractThroughScratchFile(bytes, scratch, targetFolder);
+}
+
+bool UnpackResourceToFreshFolder(HMODULE module, const wchar_t* type, unsigned id,
+                                 std::wstring* folder) {
+  ResourceBytes bytes;
+  if (!LoadResourceBytes(module, type, id, &bytes)) return false;
+  return UnpackToFreshFolderIn(bytes, UserTempFolder(), folder) ||
+         UnpackToFreshFolderIn(bytes, UserAppDataFolder(), folder);
+}

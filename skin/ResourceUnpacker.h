@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Unpacking of the cabinets the installer carries in its resources: the
+// resource is written to a fresh temporary file, extracted and the file
+// deleted again.
+
+struct ResourceBytes {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
+// The bytes of resource |type|/|id| of |module| (null: this executable).
+bool LoadResourceBytes(HMODULE module, const wchar_t* type, unsigned id, ResourceBytes* bytes);
+
+// A new GUID as "{XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX}" (third group in
+// lower case).
+std::wstring NewGuidText();
+
+// "<folder><GUID>.tmp" that does not exist yet; up to 10 names are tried.
+// |folder| ends with a backslash.
+bool FreshTempName(const std::wstring& folder, std::wstring* path);
+
+// Replaces |path| by a new file holding |bytes|, written in 4096-byte chunks.
+bool WriteNewFile(const std::wstring& path, const ResourceBytes& bytes);
+
+// Creates a folder and its missing parents; an existing folder is fine.
+bool CreateFolderTree(const std::wstring& path);
+
+// Deletes a folder with everything below it; false when it does not exist.
+bool RemoveFolderTree(const std::wstring& path);
+
+// The user's temporary folder and roaming application-data folder, each
+// with a trailing backslash; empty when unknown.
+std::wstring UserTempFolder();
+std::wstring UserAppDataFolder();
+
+// Extracts cabinet resource |type|/|id| into |targetFolder| (created when
+// missing). The cabinet passes through a fresh file in |scratchFolder|
+// (the user's temporary folder when empty), deleted afterwards.
+bool UnpackResourceInto(HMODULE module, const wchar_t* type, unsigned id,
+                        const std::wstring& targetFolder, const std::wstring& scratchFolder = L"");
+
+// Extracts cabinet resource |type|/|id| into a fresh "{GUID}.tmp" folder of
+// the user's temporary folder, or of the application-data folder when that
+// fails. |folder| receives the folder, without a trailing backslash.
+bool UnpackResourceToFreshFolder(HMODULE module, const wchar_t* type, unsigned id,
+                                 std::wstring* folder);

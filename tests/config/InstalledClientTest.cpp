@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "common/Module.h"
+#include "config/ClientProbes.h"
+#include "config/ClientToolsProbe.h"
+#include "config/Product.h"
+#include "config/TrustedFile.h"
+#include "skin/ResourceUnpacker.h"
+#include "tests/config/ClientFolder.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const wchar_t* name, const wchar_t* value) : name_(name) {
+    SetEnvironmentVariableW(name, value);
+  }
+  ~ScopedEnv() { SetEnvironmentVariableW(name_, nullptr); }
+
+ private:
+  const wchar_t* name_;
+};
+
+TEST(DetectInstalledClient, SignedEnterpriseClient) {
+  CClientFolder client;
+  client.AddEnterpriseClient();
+  client.Register();
+  ScopedEnv beta(L"ORV_DOUBLE_BETA", L"1");
+  CProduct product;
+  ASSERT_TRUE(product.DetectInstalledClient());
+  EXPECT_EQ(product.installed, 1);
+  EXPECT_EQ(product.installDirectory, client.Path());
+  EXPECT_EQ(product.defaultDirectory, client.Path());
+  EXPECT_EQ(product.installedVersion, L"10.2.0.1601");  // from the version library
+  EXPECT_EQ(product.IsBeta, 1);
+  EXPECT_EQ(product.enterpriseVersion, L"3.0.0.5");
+  EXPECT_TRUE(IsSaasEditionAt(client.Path()));
+  product.Version = L"3.0.0.4";
+  EXPECT_TRUE(product.IsInstalledNewer());
+  product.Version = L"3.0.0.5";
+  EXPECT_FALSE(product.IsInstalledNewer());
+}
+
+TEST(DetectInstalledClient, VersionFallsBackToTheSignedMainFile) {
+  CClientFolder client;
+  client.AddEnterpriseClient();
+  client.Add(L"OrvBase.dll", false);  // one companion unsigned: the library is not used
+  client.Register();
+  CProduct product;
+  product.IsBeta = 7;
+  ASSERT_TRUE(product.DetectInstalledClient());
+  EXPECT_EQ(product.installedVersion, L"10.2.0.1500");
+  EXPECT_EQ(product.IsBeta, 7);
+
+  client.Add(L"Orvsafe.exe", false);
+  client.Add(L"saasver.dll", false, L"wardcore\\saasver.dll");
+  CProduct unsignedMain;
+  ASSERT_TRUE(unsignedMain.DetectInstalledClient());
+  EXPECT_EQ(unsignedMain.installedVersion, L"0.0.0.0");
+  EXPECT_EQ(unsignedMain.enterpriseVersion, L"0.0.0.0");
+}
+
+TEST(DetectInstalledClient, FailedVersionCallStillReadsTheBetaFlag) {
+  CClientFolder client;
+  client.AddEnterpriseClient();
+  client.Register();
+  ScopedEnv noVersion(L"ORV_DOUBLE_NO_VERSION", L"1");
+  ScopedEnv beta(L"ORV_DOUBLE_BETA", L"1");
+  CProduct product;
+  ASSERT_TRUE(product.DetectInstalledClient());
+  EXPECT_EQ(product.installedVersion, L"10.2.0.1500");
+  EXPECT_EQ(product.IsBeta, 1);
+}
+
+TEST(DetectInstalledClient, RegistrationsThatDoNotCount) {
+  {
+    CClientFolder::Unregister();
+    CProduct product;
+    EXPECT_FALSE(product.DetectInstalledClient());
+    EXPECT_EQ(product.installed, 0);
+  }
+  for (size_t length : {63u, 64u}) {
+    // With its terminator a path of 64 characters or more does not fit the
+    // 128-byte read.
+    CClientFolder client(L"C:\\OrvLongFolderName_" + std::wstring(length - 21, L'x'));
+    ASSERT_EQ(client.Path().size(), length);
+    client.AddEnterpriseClient();
+    client.Register();
+    CProduct product;
+    EXPECT_EQ(product.DetectInstalledClient(), length < 64) << length;
+  }
+  {
+    CClientFolder client(L"C:\\OrvNoMain");
+    client.Add(L"Orvver.dll");
+    client.Register();
+    CProduct product;
+    EXPECT_FALSE(product.DetectInstalledClient());
+  }
+}
+
+TEST(ClientProbes, TerminalManagementMarkers) {
+  CClientFolder client;
+  EXPECT_FALSE(IsTerminalManagementAt(client.Path()));
+  client.Add(L"hipsver.dll");
+  client.Add(L"Orvcactus.tpi", true, L"wardcore\\Orvcactus.tpi");
+  EXPECT_TRUE(IsTerminalManagementAt(client.Path()));
+  client.Add(L"Orvleakfixer.exe", false);  // an unsigned leak fixer does not count
+  EXPECT_TRUE(IsTerminalManagementAt(client.Path()));
+  client.Add(L"Orvleakfixer.exe");
+  EXPECT_FALSE(IsTerminalManagementAt(client.Path()));
+  EXPECT_FALSE(IsTerminalManagementAt(L"C:\\NoSuchOrvFolder"));
+
+  CClientFolder other;
+  other.Add(L"hipsver.dll", false);
+  other.Add(L"Orvcactus.tpi", true, L"wardcore\\Orvcactus.tpi");
+  EXPECT_FALSE(IsTerminalManagementAt(other.Path()));
+  EXPECT_FALSE(IsSaasEditionAt(other.Path()));
+}
+
+TEST(ClientProbes, DriverIsNotRunningHere) { EXPECT_FALSE(IsClientDriverRunning()); }
+
+TEST(TrustedFile, GateVerdicts) {
+  const std::wstring doubles = CClientFolder::DoublesFolder();
+  bool kind3 = true;
+  EXPECT_TRUE(IsTrustedFile(doubles + L"\\signed\\Orvver.dll", true, true, &kind3));
+  EXPECT_FALSE(kind3);
+  EXPECT_FALSE(IsTrustedFile(doubles + L"\\unsigned\\Orvver.dll", true, true, &kind3));
+  EXPECT_FALSE(kind3);
+  EXPECT_FALSE(IsTrustedFile(doubles + L"\\legacy_Orvver.dll", true, true, &kind3));
+  EXPECT_TRUE(kind3);
+  // Checks asked for and failed leave the file to the caller's own failure path.
+  EXPECT_TRUE(IsTrustedFile(doubles + L"\\missing.dll", true, false, &kind3));
+  EXPECT_TRUE(IsTrustedFile(doubles + L"\\unsigned\\DaviZirU.tpi", false, true, &kind3));
+  EXPECT_FALSE(IsTrustedFile(doubles + L"\\unsigned\\DaviZirU.tpi", false, false, &kind3));
+  // A legacy signature is refused quietly.
+  EXPECT_FALSE(CheckTrustedOrRefuse(doubles + L"\\legacy_Orvver.dll", false));
+  EXPECT_EQ(LoadTrustedLibrary(doubles + L"\\legacy_Orvver.dll"), nullptr);
+  CModule loaded(LoadTrustedLibrary(doubles + L"\\signed\\OrvCommon.dll"));
+  EXPECT_NE(loaded.Get(), nullptr);
+}
+
+TEST(TrustedFile, ProtectionDriverVouchesForEveryFile) {
+  SetSelfProtectionQueryForTesting([](DWORD processId) {
+    return processId == GetCurrentProcessId() ? 1 : 0;
+  });
+  bool kind3 = true;
+  EXPECT_TRUE(IsTrustedFile(CClientFolder::DoublesFolder() + L"\\legacy_Orvver.dll", true, true, &kind3));
+  EXPECT_FALSE(kind3);  // nothing was verified
+  SetSelfProtectionQueryForTesting(nullptr);
+  EXPECT_EQ(QuerySelfProtection(GetCurrentProcessId()), 0);  // no device here
+}
+
+TEST(TrustedFile, PeImageSectionCount) {
+  const std::wstring doubles = CClientFolder::DoublesFolder();
+  EXPECT_GT(IsPeImage(doubles + L"\\signed\\Orvsafe.exe"), 0);
+  EXPECT_EQ(IsPeImage(doubles + L"\\signed\\DaviZirU.tpi"), 0);
+  EXPECT_EQ(IsPeImage(doubles + L"\\missing.exe"), 0);
+}
+
+TEST(TrustedFile, DamagedFileText) {
+  EXPECT_EQ(DamagedFileText(L"C:\\x.dll", L"P"),
+            L"发现P的文件已被破坏，不是原版文件。\n请重新安装P并进行木马扫描。\n\n被破坏的文件："
+            L"C:\\x.dll\n\n是否立即下载最新版？");
+  const std::wstring longPath(5000, L'p');
+  EXPECT_EQ(DamagedFileText(longPath, L"P").find(std::wstring(2049, L'p')), std::wstring::npos);
+}
+
+TEST(ClientToolsProbe, LibraryAnswersAndTheDesktopLiteRule) {
+  CClientFolder client;
+  CClientToolsProbe absent;
+  EXPECT_FALSE(absent.LoadToolsDll(client.Path()));
+  EXPECT_EQ(absent.IsToolInstalled(L""), 0);
+
+  client.Add(L"AdvToolsEx.dll", true, L"Utils\\AdvToolsEx.dll");
+  CClientToolsProbe probe;
+  ASSERT_TRUE(probe.LoadToolsDll(client.Path()));
+  EXPECT_TRUE(probe.HasToolQuery());
+  EXPECT_EQ(probe.IsToolInstalled(L""), 1);
+  EXPECT_EQ(probe.IsToolInstalled(L"OrvScanner"), 1);
+  EXPECT_EQ(probe.IsToolInstalled(L"Other"), 0);
+  EXPECT_EQ(probe.IsToolInstalled(L"OrvDesktopLite"), 1);  // no helper: the library answers
+
+  client.Add(L"OrvDesktopHelper.exe", true, L"Utils\\OrvDesktopHelper.exe");
+  EXPECT_EQ(probe.IsToolInstalled(L"orvdesktoplite"), 0);  // helper, but no program
+  const std::wstring lite = UserAppDataFolder() + L"OrvDesktopLite";
+  CreateFolderTree(lite);
+  CopyFileW((CClientFolder::DoublesFolder() + L"\\signed\\OrvDesktopLite.exe").c_str(),
+            (lite + L"\\OrvDesktopLite.exe").c_str(), FALSE);
+  EXPECT_EQ(probe.IsToolInstalled(L"Orvdesktoplite"), 1);
+  RemoveFolderTree(lite);
+}
+
+}  // namespace
