@@ -1,5 +1,6 @@
 // Detection of an installed client: its folder, version, beta flag and
 // enterprise version.
+#include "common/FileSystem.h"
 #include "common/Registry.h"
 #include "config/Product.h"
 #include "config/TrustedFile.h"
@@ -11,11 +12,6 @@ namespace {
 // The registration is read with a 128-byte limit: a longer path counts as
 // no registration.
 constexpr DWORD kRegistrationLimit = 128;
-
-bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring SignedFileVersion(const std::wstring& path) {
   std::wstring version;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/FileSystem.h"
+
 // Unpacking of the cabinets the installer carries in its resources: the
 // resource is written to a fresh temporary file, extracted and the file
 // deleted again.
@@ -28,17 +30,6 @@ bool FreshTempName(const std::wstring& folder, std::wstring* path);
 
 // Replaces |path| by a new file holding |bytes|, written in 4096-byte chunks.
 bool WriteNewFile(const std::wstring& path, const ResourceBytes& bytes);
-
-// Creates a folder and its missing parents; an existing folder is fine.
-bool CreateFolderTree(const std::wstring& path);
-
-// Deletes a folder with everything below it; false when it does not exist.
-bool RemoveFolderTree(const std::wstring& path);
-
-// The user's temporary folder and roaming application-data folder, each
-// with a trailing backslash; empty when unknown.
-std::wstring UserTempFolder();
-std::wstring UserAppDataFolder();
 
 // Extracts cabinet resource |type|/|id| into |targetFolder| (created when
 // missing). The cabinet passes through a fresh file in |scratchFolder|

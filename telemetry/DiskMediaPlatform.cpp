@@ -1,9 +1,8 @@
 #include "telemetry/DiskMediaPlatform.h"
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
+#include "common/Registry.h"
 #include "telemetry/DiskMediaDevice.h"
 #include "telemetry/DiskMediaWmi.h"
 
@@ -12,18 +11,8 @@ namespace {
 constexpr wchar_t kDioKey[] = L"SOFTWARE\\OrvSafe\\softmgr\\dio";
 constexpr wchar_t kRaidValue[] = L"raid";
 
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using CRegKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
-CRegKey CreateDioKey() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDioKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
-    return CRegKey();
-  }
-  return CRegKey(key);
+bool CreateDioKey(CRegKey& key) {
+  return key.Create(HKEY_LOCAL_MACHINE, kDioKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
 }
 
 std::wstring DriveRoot(wchar_t letter) { return std::wstring(1, letter) + L":\\"; }
@@ -86,15 +75,12 @@ class CWin32DiskMediaPlatform final : public IDiskMediaPlatform {
     return diskwmi::StorageMediaType(disk, mediaType);
   }
 
-  void OpenDioKey() override { dio_ = CreateDioKey(); }
-  void CloseDioKey() override { dio_.reset(); }
+  void OpenDioKey() override { CreateDioKey(dio_); }
+  void CloseDioKey() override { dio_.Close(); }
   void SetRaidMark() override {
     CRegKey opened;
-    HKEY key = dio_.get();
-    if (!key) {
-      opened = CreateDioKey();
-      key = opened.get();
-    }
+    HKEY key = dio_.Get();
+    if (!key && CreateDioKey(opened)) key = opened.Get();
     if (!key) return;
     const DWORD one = 1;
     RegSetValueExW(key, kRaidValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),

@@ -1,0 +1,75 @@
+#include "config/ConfigurationStage.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "common/FileSystem.h"
+#include "config/DescriptorSignature.h"
+#include "config/Product.h"
+#include "net/CabinetExtract.h"
+#include "resources/StringTable.h"
+#include "telemetry/Statistics.h"
+
+CConfigurationStage::CConfigurationStage(CProduct& product, IInstallStatistics& statistics,
+                                         FeatureItemsSink featureItems)
+    : product_(product), statistics_(statistics), featureItems_(std::move(featureItems)) {}
+
+std::wstring CConfigurationStage::Address() const {
+  // Any number that differs between runs keeps caches out of the way.
+  const auto block = std::make_unique<char>();
+  const uintptr_t number =
+      reinterpret_cast<uintptr_t>(this) ^ reinterpret_cast<uintptr_t>(block.get());
+  wchar_t query[32];
+  swprintf(query, 32, L"?rd=%d", static_cast<int>(number));
+  return LoadResourceString(kStrConfigCabUrl) + query;
+}
+
+std::wstring CConfigurationStage::MakeSavePath() {
+  const std::wstring temp = UserTempFolder();
+  wchar_t path[MAX_PATH];
+  if (temp.empty() || !GetTempFileNameW(temp.c_str(), L"!@tmpini%^&", 0, path)) {
+    return std::wstring();
+  }
+  DeleteFileW(path);
+  return path;
+}
+
+void CConfigurationStage::OnDownloadStarted() {
+  statistics_.SendInstStat(1000, 8);
+}
+
+bool CConfigurationStage::ReadVerifiedDescriptor(const std::wstring& folder) {
+  const std::wstring ini = folder + L"\\Setup.ini";
+  if (!FileExists(ini) || !VerifySignedDescriptor(ini)) {
+    statistics_.SendInstStat(1000, 9);
+    return false;
+  }
+  product_.ReadDescriptor(ini);
+  if (!product_.from.empty()) statistics_.SetFrom(product_.from);
+  return true;
+}
+
+bool CConfigurationStage::OnDownloaded(const std::wstring& savePath, uint32_t elapsedMs) {
+  statistics_.ReportWithTime(19, elapsedMs);
+  statistics_.SendInstStat(1000, 10);
+  statistics_.SendInstStatEx(129, L"");
+  const std::wstring folder = savePath + L".dir";
+  bool read = false;
+  if (CreateFolderTree(folder) && ExtractCabinetToFolder(savePath, folder)) {
+    DeleteFileW(savePath.c_str());
+    read = ReadVerifiedDescriptor(folder);
+    if (featureItems_) featureItems_(folder + L"\\custom_wnd.ini");
+  } else {
+    statistics_.Report(29);
+    DeleteFileW(savePath.c_str());  // a cabinet that does not extract is of no further use
+  }
+  RemoveFolderTreeOrScheduleAtReboot(folder);
+  return read;
+}
+
+void CConfigurationStage::OnDownloadFailed() {
+  statistics_.SendInstStatEx(130, L"");
+  statistics_.Report(39);
+}
