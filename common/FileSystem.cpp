@@ -13,6 +13,40 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Deletes everything below |path| and then the folder; what cannot be
+// deleted is handed to |leftOver|. Child paths are built at full length: a
+// cut path could name another file.
+template <typename LeftOver>
+bool RemoveTree(const std::wstring& path, LeftOver leftOver) {
+  bool all = true;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((WithBackslash(path) + L"*.*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = WithBackslash(path) + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        all = RemoveTree(child, leftOver) && all;
+        continue;
+      }
+      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!DeleteFileW(child.c_str())) {
+        leftOver(child);
+        all = false;
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  if (RemoveDirectoryW(path.c_str())) return all;
+  leftOver(path);
+  return false;
+}
+
+void ScheduleDeleteAtReboot(const std::wstring& path) {
+  MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
 }  // namespace
 
 bool FileExists(const std::wstring& path) {
@@ -29,28 +63,6 @@ bool CreateFolderTree(const std::wstring& path) {
   return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-bool RemoveFolderTree(const std::wstring& path) {
-  if (!Exists(path)) return false;
-  // Child paths are built at full length: a cut path could name another file.
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((WithBackslash(path) + L"*.*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = WithBackslash(path) + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveFolderTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  return RemoveDirectoryW(path.c_str()) != 0;
-}
-
 std::wstring UserTempFolder() {
   wchar_t path[MAX_PATH + 1];
   const DWORD n = GetTempPathW(MAX_PATH + 1, path);
@@ -65,26 +77,11 @@ std::wstring UserAppDataFolder() {
   return WithBackslash(path);
 }
 
+bool RemoveFolderTree(const std::wstring& path) {
+  if (!Exists(path)) return false;
+  return RemoveTree(path, [](const std::wstring&) {});
+}
+
 void RemoveFolderTreeOrScheduleAtReboot(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((WithBackslash(path) + L"*.*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = WithBackslash(path) + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveFolderTreeOrScheduleAtReboot(child);
-        continue;
-      }
-      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!DeleteFileW(child.c_str())) {
-        MoveFileExW(child.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  if (!RemoveDirectoryW(path.c_str())) {
-    MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  }
+  if (Exists(path)) RemoveTree(path, ScheduleDeleteAtReboot);
 }

@@ -10,7 +10,8 @@ bool FileExists(const std::wstring& path);
 // Creates a folder and its missing parents; an existing folder is fine.
 bool CreateFolderTree(const std::wstring& path);
 
-// Deletes a folder with everything below it; false when it does not exist.
+// Deletes a folder with everything below it; true only when everything
+// went (false when it does not exist).
 bool RemoveFolderTree(const std::wstring& path);
 
 // Deletes a folder with everything below it; whatever cannot be deleted now

@@ -103,21 +103,41 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int SignPe(const Args& args, const std::string& path) {
-  PkeyPtr key = LoadKey(args.Get("--key"));
+// The signing key and the file to sign, both loaded.
+struct SigningInput {
+  PkeyPtr key;
   ByteVector file;
-  if (!key) return Fail("cannot load key " + args.Get("--key"));
-  if (!ReadWholeFile(path, &file)) return Fail("cannot read " + path);
-  Split split = SplitOffCertificates(file);
-  {
-    CMemoryReader reader(file);
-    uint64_t old = 0;
-    trailer::Bytes bytes;
-    if (trailer::TrailerOffset(split.layout, file.size(), &old) &&
-        reader.ReadAt(old, bytes.data(), bytes.size()) && trailer::IsTrailer(bytes)) {
-      split.content.resize(old);
-    }
+};
+
+bool LoadSigningInput(const Args& args, const std::string& path, SigningInput* in) {
+  in->key = LoadKey(args.Get("--key"));
+  if (!in->key) {
+    Fail("cannot load key " + args.Get("--key"));
+    return false;
   }
+  if (!ReadWholeFile(path, &in->file)) {
+    Fail("cannot read " + path);
+    return false;
+  }
+  return true;
+}
+
+// Drops a trailer from an earlier signing from the split's content.
+void DropOldTrailer(const ByteVector& file, Split* split) {
+  CMemoryReader reader(file);
+  uint64_t old = 0;
+  trailer::Bytes bytes;
+  if (trailer::TrailerOffset(split->layout, file.size(), &old) &&
+      reader.ReadAt(old, bytes.data(), bytes.size()) && trailer::IsTrailer(bytes)) {
+    split->content.resize(old);
+  }
+}
+
+int SignPe(const Args& args, const std::string& path) {
+  SigningInput in;
+  if (!LoadSigningInput(args, path, &in)) return 1;
+  Split split = SplitOffCertificates(in.file);
+  DropOldTrailer(in.file, &split);
   const uint32_t when = static_cast<uint32_t>(std::stoul(args.Get("--time", std::to_string(time(nullptr)))));
   const trailer::Bytes made = trailer::MakeTrailer(Utf16(args.Get("--name", BaseName(path))), when);
   const uint64_t offset = split.content.size();
@@ -129,7 +149,7 @@ int SignPe(const Args& args, const std::string& path) {
   std::memcpy(message.data(), trailer::kDigestPrefix, sizeof(trailer::kDigestPrefix));
   std::memcpy(message.data() + sizeof(trailer::kDigestPrefix), digest.data(), digest.size());
   ByteVector signature;
-  if (!SignRaw(key.get(), message, &signature) || signature.size() != trailer::kBlockSize) {
+  if (!SignRaw(in.key.get(), message, &signature) || signature.size() != trailer::kBlockSize) {
     return Fail("the trailer key must be a 4096-bit RSA private key");
   }
   std::memcpy(split.content.data() + offset + trailer::kBlockOffset, signature.data(), signature.size());
@@ -137,18 +157,16 @@ int SignPe(const Args& args, const std::string& path) {
 }
 
 int SignLegacy(const Args& args, const std::string& path) {
-  PkeyPtr key = LoadKey(args.Get("--key"));
-  ByteVector file;
-  if (!key) return Fail("cannot load key " + args.Get("--key"));
-  if (!ReadWholeFile(path, &file)) return Fail("cannot read " + path);
-  Split split = SplitOffCertificates(file);
+  SigningInput in;
+  if (!LoadSigningInput(args, path, &in)) return 1;
+  Split split = SplitOffCertificates(in.file);
   {
-    CMemoryReader reader(file);
+    CMemoryReader reader(in.file);
     uint64_t old = 0;
     if (legacy::RecordOffset(reader, &old)) split.content.resize(old);
   }
   ByteVector signature;
-  if (!SignRaw(key.get(), Md5(split.content, split.content.size()), &signature) ||
+  if (!SignRaw(in.key.get(), Md5(split.content, split.content.size()), &signature) ||
       signature.size() != legacy::kSignatureSize) {
     return Fail("the legacy key must be a 1024-bit RSA private key");
   }
@@ -167,10 +185,9 @@ ByteVector WrapMd5DigestInfo(const ByteVector& md5) {
 
 int SignDescriptor(const Args& args, const std::string& path) {
   namespace db = descriptor_block;
-  PkeyPtr key = LoadKey(args.Get("--key"));
-  ByteVector file;
-  if (!key) return Fail("cannot load key " + args.Get("--key"));
-  if (!ReadWholeFile(path, &file)) return Fail("cannot read " + path);
+  SigningInput in;
+  if (!LoadSigningInput(args, path, &in)) return 1;
+  ByteVector& file = in.file;
   if (file.size() >= db::kBlockSize &&
       std::memcmp(file.data() + file.size() - db::kBlockSize, db::kHead, db::kHeadSize) == 0) {
     file.resize(file.size() - db::kBlockSize);
@@ -183,7 +200,7 @@ int SignDescriptor(const Args& args, const std::string& path) {
   ByteVector message = Md5(signedRange, signedRange.size());
   if (args.Has("--digestinfo")) message = WrapMd5DigestInfo(message);
   ByteVector signature;
-  if (!SignRaw(key.get(), message, &signature) || signature.size() != db::kSignatureSize) {
+  if (!SignRaw(in.key.get(), message, &signature) || signature.size() != db::kSignatureSize) {
     return Fail("the descriptor key must be a 1024-bit RSA private key");
   }
   const std::string block = db::Encode(selector, signature.data());
