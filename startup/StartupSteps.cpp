@@ -6,14 +6,19 @@
 
 #include <clocale>
 
+#include "config/ClientProbes.h"
+#include "config/DefaultInstallFolder.h"
+#include "config/Product.h"
 #include "startup/CommandParser.h"
 #include "startup/OsVersionCheck.h"
 #include "wizard/MainDialog.h"
 
 namespace {
 
-// Set once the installed-client facts are known; until then no client.
-bool IsInstalledSaasClient() { return false; }
+bool IsInstalledSaasClient() {
+  const CProduct& product = CProduct::Instance();
+  return product.installed && IsSaasEditionAt(product.installDirectory);
+}
 
 }  // namespace
 
@@ -44,7 +49,12 @@ void CStartupSteps::InitApplication() {
   InitCommonControlsEx(&controls);
 }
 
-void CStartupSteps::FillProductFacts() {}
+void CStartupSteps::FillProductFacts() {
+  CProduct& product = CProduct::Instance();
+  product.DetectInstalledClient();
+  product.LoadProxySettings();
+  ChooseDefaultInstallDir(product);
+}
 
 bool CStartupSteps::IsSilentEnterpriseShortCut() {
   return CCommandParser::Global().HasKey(L"/S") && CCommandParser::GetInt(L"/corp", 0) == 1 &&

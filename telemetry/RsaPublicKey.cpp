@@ -1,8 +1,6 @@
 #include "telemetry/RsaPublicKey.h"
 
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/bn.h>
-#include <openssl/rsa.h>
 
 #include <memory>
 
@@ -10,23 +8,41 @@
 
 namespace {
 
-struct RsaDeleter {
-  void operator()(RSA* rsa) const { RSA_free(rsa); }
-};
 struct BnDeleter {
   void operator()(BIGNUM* bn) const { BN_free(bn); }
 };
+struct BnCtxDeleter {
+  void operator()(BN_CTX* ctx) const { BN_CTX_free(ctx); }
+};
+using CBigNum = std::unique_ptr<BIGNUM, BnDeleter>;
 
-std::unique_ptr<RSA, RsaDeleter> MakeRsa(const RsaKeyLayout& key) {
+// s^e mod n as a block of the modulus' length; false when s is not below n.
+// Only OpenSSL's big-number arithmetic is used: its RSA objects would bring
+// the whole provider machinery into the executable for one public-key step.
+bool PublicKeyOperation(const RsaKeyLayout& key, const uint8_t* signature, size_t signatureSize,
+                        std::vector<uint8_t>* block) {
   const int field = static_cast<int>(key.FieldSize());
-  std::unique_ptr<BIGNUM, BnDeleter> n(BN_bin2bn(key.Modulus(), field, nullptr));
-  std::unique_ptr<BIGNUM, BnDeleter> e(BN_bin2bn(key.Exponent(), field, nullptr));
-  std::unique_ptr<RSA, RsaDeleter> rsa(RSA_new());
-  if (!n || !e || !rsa || BN_is_zero(n.get()) || BN_is_zero(e.get())) return nullptr;
-  if (!RSA_set0_key(rsa.get(), n.get(), e.get(), nullptr)) return nullptr;
-  n.release();
-  e.release();
-  return rsa;
+  CBigNum n(BN_bin2bn(key.Modulus(), field, nullptr));
+  CBigNum e(BN_bin2bn(key.Exponent(), field, nullptr));
+  CBigNum s(BN_bin2bn(signature, static_cast<int>(signatureSize), nullptr));
+  CBigNum m(BN_new());
+  std::unique_ptr<BN_CTX, BnCtxDeleter> ctx(BN_CTX_new());
+  if (!n || !e || !s || !m || !ctx || BN_is_zero(n.get()) || BN_is_zero(e.get())) return false;
+  const int length = BN_num_bytes(n.get());
+  if (signatureSize > static_cast<size_t>(length) || BN_ucmp(s.get(), n.get()) >= 0) return false;
+  if (!BN_mod_exp(m.get(), s.get(), e.get(), n.get(), ctx.get())) return false;
+  block->assign(static_cast<size_t>(length), 0);
+  return BN_bn2binpad(m.get(), block->data(), length) == length;
+}
+
+// Block type 1: 00 01, at least eight FF, 00, message.
+bool UnpadType1(const std::vector<uint8_t>& block, std::vector<uint8_t>* message) {
+  if (block.size() < 11 || block[0] != 0x00 || block[1] != 0x01) return false;
+  size_t i = 2;
+  while (i < block.size() && block[i] == 0xFF) ++i;
+  if (i - 2 < 8 || i >= block.size() || block[i] != 0x00) return false;
+  message->assign(block.begin() + static_cast<long>(i) + 1, block.end());
+  return true;
 }
 
 }  // namespace
@@ -37,15 +53,13 @@ bool RsaRecoverType1(const RsaKeyLayout& key, const uint8_t* signature, size_t s
                      size_t maxMessage, std::vector<uint8_t>* message) {
   message->clear();
   if (key.FieldSize() == 0) return false;
-  const auto rsa = MakeRsa(key);
-  if (!rsa) return false;
-  std::vector<uint8_t> out(static_cast<size_t>(RSA_size(rsa.get())));
-  // OpenSSL refuses a signature not below the modulus and checks the type 1
-  // framing: 00 01, at least eight FF, 00, message.
-  const int length = RSA_public_decrypt(static_cast<int>(signatureSize), signature, out.data(),
-                                        rsa.get(), RSA_PKCS1_PADDING);
-  if (length < 0 || static_cast<size_t>(length) > maxMessage) return false;
-  message->assign(out.begin(), out.begin() + length);
+  std::vector<uint8_t> block;
+  std::vector<uint8_t> recovered;
+  if (!PublicKeyOperation(key, signature, signatureSize, &block) ||
+      !UnpadType1(block, &recovered) || recovered.size() > maxMessage) {
+    return false;
+  }
+  *message = std::move(recovered);
   return true;
 }
 
