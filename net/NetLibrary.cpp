@@ -1,0 +1,89 @@
+#include "net/NetLibrary.h"
+
+#include "common/FileSystem.h"
+#include "config/TrustedFile.h"
+#include "skin/ResourceUnpacker.h"
+
+namespace {
+
+constexpr wchar_t kFolderGuid[] = L"{5D71384B-38EA-4fe7-8C03-64840F939E27}";
+constexpr unsigned kLibraryResourceId = 329;
+constexpr long kGlobalInitFlags = 2;  // CURL_GLOBAL_WIN32
+
+}  // namespace
+
+std::wstring InstallerTempFolder() {
+  const std::wstring temp = UserTempFolder();
+  return temp.empty() ? temp : temp + kFolderGuid;
+}
+
+CNetLibrary& CNetLibrary::Instance() {
+  static CNetLibrary library;
+  return library;
+}
+
+CNetLibrary::~CNetLibrary() {
+  if (state_ == kLoaded && table_.globalCleanup) table_.globalCleanup();
+}
+
+bool CNetLibrary::Load() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (state_ != kNotTried) return state_ == kLoaded;
+  const std::wstring folder = InstallerTempFolder();
+  if (folder.empty() || !UnpackResourceInto(nullptr, L"DLL", kLibraryResourceId, folder) ||
+      !FileExists(folder + L"\\OrvNetBase.dll")) {
+    state_ = kFailed;
+    return false;
+  }
+  return BindLocked(folder + L"\\OrvNetBase.dll");
+}
+
+bool CNetLibrary::Bind(const std::wstring& dllPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (state_ != kNotTried) return state_ == kLoaded;
+  return BindLocked(dllPath);
+}
+
+bool CNetLibrary::Usable() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return state_ == kLoaded;
+}
+
+bool CNetLibrary::BindLocked(const std::wstring& dllPath) {
+  HMODULE loaded = GetModuleHandleW(dllPath.c_str());
+  module_.Reset(loaded ? LoadLibraryW(dllPath.c_str()) : LoadTrustedLibrary(dllPath));
+  auto initLibs = module_.Get() ? reinterpret_cast<InitLibsFn>(reinterpret_cast<void*>(
+                                      GetProcAddress(module_.Get(), "InitLibs")))
+                                : nullptr;
+  table_ = NetLibraryTable{};
+  table_.size = sizeof(table_);
+  if (initLibs && initLibs(&table_) >= 0 && GlobalInit(kGlobalInitFlags) == 0) {
+    state_ = kLoaded;
+    return true;
+  }
+  table_ = NetLibraryTable{};
+  module_.Reset();
+  state_ = kFailed;
+  return false;
+}
+
+int CNetLibrary::GlobalInit(long flags) { return table_.globalInit ? table_.globalInit(flags) : 2; }
+void* CNetLibrary::EasyInit() { return table_.easyInit ? table_.easyInit() : nullptr; }
+
+void CNetLibrary::EasyCleanup(void* handle) {
+  if (table_.easyCleanup && handle) table_.easyCleanup(handle);
+}
+
+int CNetLibrary::EasyPerform(void* handle) {
+  return table_.easyPerform ? table_.easyPerform(handle) : 2;
+}
+
+void* CNetLibrary::StringListAppend(void* list, const char* text) {
+  return table_.stringListAppend ? table_.stringListAppend(list, text) : nullptr;
+}
+
+void CNetLibrary::StringListFree(void* list) {
+  if (table_.stringListFree && list) table_.stringListFree(list);
+}
+
+void* CNetLibrary::ShareInit() { return table_.shareInit ? table_.shareInit() : nullptr; }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One HTTP GET through the network library, with the installer's options.
+// Result codes of Get: 0 success, 1 timed out, 2 host not resolved,
+// 3 connection failed, 4 HTTP error status, 6 any other failure (also an
+// empty URL or a busy request), 8 waiting for a threaded transfer ran out.
+class CNetRequest {
+ public:
+  static constexpr size_t kAnswerLimit = 10 * 1024 * 1024;
+
+  // Settings of the next transfer; -1 means "not set".
+  struct Settings {
+    std::vector<std::string> headers;  // complete header lines
+    std::string cookie;
+    std::string proxyHost;
+    int proxyPort = -1;
+    bool noProxy = false;
+    long connectTimeout = 10;  // seconds
+    long totalTimeout = 30;    // seconds
+    long waitTimeoutMs = -1;   // -1: perform on the calling thread
+    bool skipVerify = false;
+    long verifyHost = -1, cookiePerRun = -1, freshConnect = -1, forbidReuse = -1, noBody = -1;
+    bool gzip = false;
+    bool collectCookies = false;
+    bool keepAlive = false;
+    long ipResolve = -1;
+  };
+
+  // The answer bytes: the buffer starts at 10240 bytes and grows to what it
+  // holds plus the new bytes plus 10240; a write that would take it past
+  // 10 MiB is dropped.
+  class CAnswerBuffer {
+   public:
+    void Append(const char* data, size_t size);
+    const std::string& Bytes() const { return bytes_; }
+
+   private:
+    std::string bytes_;
+    size_t capacity_ = 0;
+  };
+
+  // The state of one transfer, shared with a transfer thread that may
+  // outlive a wait that ran out.
+  struct Transfer {
+    Settings settings;
+    std::string url;  // rebuilt, in the ANSI code page
+    int port = 80;
+    CAnswerBuffer answer;
+    std::vector<std::string> cookies;
+    int result = 0;
+  };
+
+  CNetRequest() = default;
+  CNetRequest(const CNetRequest&) = delete;
+  CNetRequest& operator=(const CNetRequest&) = delete;
+
+  int Get(const std::wstring& url, std::string* answer);
+
+  Settings settings;
+  const std::vector<std::string>& Cookies() const { return cookies_; }
+  int Port() const { return port_; }
+  const std::wstring& RebuiltUrl() const { return rebuiltUrl_; }
+
+  // The URL as it is handed on: port 80 and 443 are left out, any other
+  // port written after the host. |port| receives the port (80 by default).
+  static std::wstring RebuildUrl(const std::wstring& url, int* port);
+  // Maps a transfer result to the request's result codes.
+  static int MapResult(int transferResult);
+
+ private:
+  bool busy_ = false;
+  int port_ = 80;
+  std::wstring rebuiltUrl_;
+  std::vector<std::string> cookies_;
+};

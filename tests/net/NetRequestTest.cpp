@@ -1,0 +1,53 @@
+#include "net/NetRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NetRequest, UrlRebuildKeepsOnlyUnusualPorts) {
+  struct Case {
+    const wchar_t* url;
+    const wchar_t* rebuilt;
+    int port;
+  };
+  const Case cases[] = {
+      {L"http://h.example:8080/a/b?x=1", L"http://h.example:8080/a/b?x=1", 8080},
+      {L"https://h.example:443/api?q", L"https://h.example/api?q", 443},
+      {L"http://h.example:80/", L"http://h.example/", 80},
+      {L"https://h.example/api", L"https://h.example/api", 80},  // no port given: 80
+      {L"http://h.example", L"http://h.example", 80},
+      {L"http://h.example?x=1", L"http://h.example?x=1", 80},
+  };
+  for (const auto& c : cases) {
+    int port = 0;
+    EXPECT_EQ(CNetRequest::RebuildUrl(c.url, &port), c.rebuilt) << c.url;
+    EXPECT_EQ(port, c.port) << c.url;
+  }
+}
+
+TEST(NetRequest, TransferResultsMapToRequestResults) {
+  const std::pair<int, int> cases[] = {{0, 0}, {6, 2}, {7, 3}, {22, 4}, {28, 1},
+                                       {90, 8}, {35, 6}, {56, 6}, {2, 6}, {27, 6}};
+  for (const auto& [transfer, request] : cases) {
+    EXPECT_EQ(CNetRequest::MapResult(transfer), request) << transfer;
+  }
+}
+
+TEST(NetRequest, AnswerIsCutAtTheLastWriteThatFitted) {
+  CNetRequest::CAnswerBuffer buffer;
+  const std::string chunk(1024 * 1024, 'a');
+  for (int i = 0; i < 10; ++i) buffer.Append(chunk.data(), chunk.size());
+  EXPECT_EQ(buffer.Bytes().size(), 9u * 1024 * 1024);  // the tenth would pass 10 MiB with growth
+  buffer.Append("x", 1);
+  EXPECT_EQ(buffer.Bytes().size(), 9u * 1024 * 1024 + 1);  // small writes still fit
+}
+
+TEST(NetRequest, EmptyUrlAndUnboundLibraryFail) {
+  CNetRequest request;
+  std::string answer = "old";
+  EXPECT_EQ(request.Get(L"", &answer), 6);
+  EXPECT_EQ(request.Get(L"http://127.0.0.1:1/", &answer), 6);  // no library bound: easy init fails
+  EXPECT_EQ(answer, "");
+}
+
+}  // namespace
