@@ -1,14 +1,15 @@
 #include "config/DefaultInstallFolderFiles.h"
 
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <cwchar>
 #include <vector>
 
+#include "common/Handle.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderPaths.h"
-#include "common/Handle.h"
 
 namespace {
 
@@ -154,9 +155,9 @@ bool RemoveTree(const std::wstring& folder) {
 std::wstring WritableTestFileName(const GUID& guid) {
   wchar_t name[64] = {};
   swprintf(name, 64, L"{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-           static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
-           guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-           guid.Data4[6], guid.Data4[7]);
+           static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+           guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
+           guid.Data4[7]);
   return name;
 }
 
@@ -179,12 +180,12 @@ bool IsOrvSafeFolderFree(const std::wstring& path) {
 
 bool DeleteFolderTree(const std::wstring& path) {
   if (path.size() < 4) return false;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const std::wstring folder = LongFullPath(path);
+  if (folder.empty() || IsRootOrTooShort(folder)) return false;
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }
-  const std::wstring folder = LongFullPath(path);
-  if (folder.empty() || IsRootOrTooShort(folder)) return false;
   // A link standing where the folder belongs goes alone; its target stays.
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return RemoveDirectoryW(folder.c_str()) != FALSE;
   return RemoveTree(folder);

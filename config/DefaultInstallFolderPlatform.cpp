@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+
 #include "config/ClientProbes.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderFiles.h"

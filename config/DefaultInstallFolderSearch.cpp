@@ -1,6 +1,7 @@
+#include "config/DefaultInstallFolder.h"
+
 #include <vector>
 
-#include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderPaths.h"
 #include "config/DefaultInstallFolderPlatform.h"
 #include "config/Product.h"
@@ -29,10 +30,16 @@ class CDriveSearch {
     std::size_t index = 0;
     while (index < drives_.size()) {
       switch (TryDrive(index, path)) {
-        case Step::kAccepted: return true;
-        case Step::kGiveUp: return false;
-        case Step::kRestart: index = 0; break;
-        case Step::kNextDrive: ++index; break;
+        case Step::kAccepted:
+          return true;
+        case Step::kGiveUp:
+          return false;
+        case Step::kRestart:
+          index = 0;
+          break;
+        case Step::kNextDrive:
+          ++index;
+          break;
       }
     }
     return false;
@@ -80,9 +87,9 @@ class CDriveSearch {
     if (Accept(current, path)) return true;
     const std::wstring tick = std::to_wstring(platform_.TickCount());
     return Accept(current + tick, path) ||
-           Accept(installpaths::OnDrive(installpaths::Join(programFiles_, L"OrvSafe"), letter) +
-                      tick,
-                  path) ||
+           Accept(
+               installpaths::OnDrive(installpaths::Join(programFiles_, L"OrvSafe"), letter) + tick,
+               path) ||
            Accept(std::wstring(1, letter) + L":\\OrvSafe" + tick, path);
   }
 

@@ -1,8 +1,9 @@
+#include "telemetry/DiskMedia.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
-#include "telemetry/DiskMedia.h"
 #include "telemetry/DiskMediaModelTables.h"
 
 namespace {

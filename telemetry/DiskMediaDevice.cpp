@@ -15,8 +15,8 @@ constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
 constexpr DWORD kMaxExtents = 32;
 
 CHandle OpenDevice(const std::wstring& path, DWORD access) {
-  return CHandle(CreateFileW(path.c_str(), access, kShareReadWrite, nullptr, OPEN_EXISTING, 0,
-                             nullptr));
+  return CHandle(
+      CreateFileW(path.c_str(), access, kShareReadWrite, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 std::wstring VolumePath(wchar_t letter) { return std::wstring(L"\\\\.\\") + letter + L":"; }
@@ -135,9 +135,8 @@ bool SmartIdentify(DWORD disk, IdentifyData& data) {
   const std::vector<uint8_t> request = SmartIdentifyRequest(static_cast<uint8_t>(disk));
   std::vector<uint8_t> reply(SmartIdentifyLayout::kOutputSize, 0);
   DWORD returned = 0;
-  return Send(drive.Get(), SMART_RCV_DRIVE_DATA, request.data(),
-              static_cast<DWORD>(request.size()), reply.data(),
-              static_cast<DWORD>(reply.size()), returned) &&
+  return Send(drive.Get(), SMART_RCV_DRIVE_DATA, request.data(), static_cast<DWORD>(request.size()),
+              reply.data(), static_cast<DWORD>(reply.size()), returned) &&
          IdentifyFromReply(reply, SmartIdentifyLayout::kDataOffset, returned, data);
 }
 

@@ -59,8 +59,8 @@ bool IsNonRotating(const IdentifyData& data) { return data[kRotationRateWord] ==
 std::wstring IdentifyModel(const IdentifyData& data) {
   std::wstring model;
   for (std::size_t word = kModelFirstWord; word < kModelFirstWord + kModelWords; ++word) {
-    for (const uint8_t byte : {static_cast<uint8_t>(data[word] >> 8),
-                               static_cast<uint8_t>(data[word] & 0xFF)}) {
+    for (const uint8_t byte :
+         {static_cast<uint8_t>(data[word] >> 8), static_cast<uint8_t>(data[word] & 0xFF)}) {
       if (byte == 0) return TrimBlanks(model);
       model.push_back(static_cast<wchar_t>(byte));
     }
@@ -68,8 +68,8 @@ std::wstring IdentifyModel(const IdentifyData& data) {
   return TrimBlanks(model);
 }
 
-bool IdentifyFromReply(const std::vector<uint8_t>& reply, std::size_t offset,
-                       std::size_t returned, IdentifyData& data) {
+bool IdentifyFromReply(const std::vector<uint8_t>& reply, std::size_t offset, std::size_t returned,
+                       IdentifyData& data) {
   const std::size_t end = offset + kIdentifySize;
   if (returned < end || reply.size() < end) return false;
   for (std::size_t i = 0; i < data.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <ntddscsi.h>
 
 #include <array>
@@ -27,8 +28,8 @@ std::wstring IdentifyModel(const IdentifyData& data);
 
 // Reads the identify block at |offset| of a reply of which |returned| bytes
 // were filled; false when the reply does not hold the whole block.
-bool IdentifyFromReply(const std::vector<uint8_t>& reply, std::size_t offset,
-                       std::size_t returned, IdentifyData& data);
+bool IdentifyFromReply(const std::vector<uint8_t>& reply, std::size_t offset, std::size_t returned,
+                       IdentifyData& data);
 
 // SMART_RCV_DRIVE_DATA: a 33-byte command block in, 528 bytes out with the
 // identify block after the 16-byte status header.

@@ -1,5 +1,6 @@
 #include "telemetry/DiskMediaPlatform.h"
 
+#include <cwchar>
 #include <vector>
 
 #include "common/Registry.h"
@@ -83,8 +84,7 @@ class CWin32DiskMediaPlatform final : public IDiskMediaPlatform {
     if (!key && CreateDioKey(opened)) key = opened.Get();
     if (!key) return;
     const DWORD one = 1;
-    RegSetValueExW(key, kRaidValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
-                   sizeof(one));
+    RegSetValueExW(key, kRaidValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
   }
 
  private:

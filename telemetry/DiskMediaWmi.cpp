@@ -8,8 +8,8 @@ namespace diskwmi {
 namespace {
 
 // CLSID_WbemLocator, kept here so that no GUID library is needed.
-constexpr CLSID kWbemLocator = {0x4590f811, 0x1d3a, 0x11d0,
-                                {0x89, 0x1f, 0x00, 0xaa, 0x00, 0x4b, 0x2e, 0x24}};
+constexpr CLSID kWbemLocator = {
+    0x4590f811, 0x1d3a, 0x11d0, {0x89, 0x1f, 0x00, 0xaa, 0x00, 0x4b, 0x2e, 0x24}};
 constexpr LONG kNextTimeoutMs = 10000;
 
 // Owns a VARIANT.
@@ -32,8 +32,9 @@ bool Connect(const wchar_t* space, CComPtr<IWbemServices>& services) {
     return false;
   }
   CBstr name(space);
-  if (!name.Get() || FAILED(locator->ConnectServer(name.Get(), nullptr, nullptr, nullptr, 0,
-                                                   nullptr, nullptr, services.Receive())) ||
+  if (!name.Get() ||
+      FAILED(locator->ConnectServer(name.Get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                    services.Receive())) ||
       !services) {
     return false;
   }
@@ -61,8 +62,8 @@ bool QueryFirst(IWbemServices* services, const std::wstring& wql,
 
 bool TextProperty(IWbemClassObject* object, const wchar_t* name, std::wstring& text) {
   CVariant value;
-  if (FAILED(object->Get(name, 0, value.Get(), nullptr, nullptr)) ||
-      value.Get()->vt != VT_BSTR || !value.Get()->bstrVal) {
+  if (FAILED(object->Get(name, 0, value.Get(), nullptr, nullptr)) || value.Get()->vt != VT_BSTR ||
+      !value.Get()->bstrVal) {
     return false;
   }
   text.assign(value.Get()->bstrVal, SysStringLen(value.Get()->bstrVal));
@@ -71,8 +72,8 @@ bool TextProperty(IWbemClassObject* object, const wchar_t* name, std::wstring& t
 
 bool NumberProperty(IWbemClassObject* object, const wchar_t* name, DWORD& number) {
   CVariant value;
-  if (FAILED(object->Get(name, 0, value.Get(), nullptr, nullptr)) ||
-      value.Get()->vt == VT_NULL || value.Get()->vt == VT_EMPTY ||
+  if (FAILED(object->Get(name, 0, value.Get(), nullptr, nullptr)) || value.Get()->vt == VT_NULL ||
+      value.Get()->vt == VT_EMPTY ||
       FAILED(VariantChangeType(value.Get(), value.Get(), 0, VT_UI4))) {
     return false;
   }
@@ -131,10 +132,10 @@ bool StorageMediaType(DWORD disk, UINT& mediaType) {
   CComPtr<IWbemClassObject> physicalDisk;
   DWORD value = 0;
   if (!Connect(L"Root\\Microsoft\\Windows\\Storage", services) ||
-      !QueryFirst(services.Get(),
-                  L"SELECT * FROM MSFT_PhysicalDisk WHERE DeviceId='" + std::to_wstring(disk) +
-                      L"'",
-                  physicalDisk) ||
+      !QueryFirst(
+          services.Get(),
+          L"SELECT * FROM MSFT_PhysicalDisk WHERE DeviceId='" + std::to_wstring(disk) + L"'",
+          physicalDisk) ||
       !NumberProperty(physicalDisk.Get(), L"MediaType", value)) {
     return false;
   }

@@ -16,7 +16,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 CACHE_ROOT=${ORV_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/orv-installer}
 # Raise TEMPLATE_VERSION when make_template changes what it builds.
-TEMPLATE_VERSION=1
+TEMPLATE_VERSION=2
 KEY=$( (echo "$TEMPLATE_VERSION"; cat "$HERE/prefix.reg.txt") | sha256sum | cut -c1-12)
 TEMPLATE="$CACHE_ROOT/wine-template-$KEY"
 # ORV_WINE_SESSION names another session folder, for a second harness at once.
@@ -59,10 +59,14 @@ make_template() {
   # regedit wants UTF-16LE with a byte-order mark.
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$HERE/prefix.reg.txt"; } \
     > "$TEMPLATE/drive_c/prefix.reg"
-  WINEPREFIX="$TEMPLATE" quiet wine regedit /S 'C:\prefix.reg' || true
+  # The 64-bit registry editor: the 32-bit one would put the drive types
+  # under Wow6432Node, where Wine does not look for them.
+  WINEPREFIX="$TEMPLATE" quiet /usr/lib/wine/wine64 regedit /S 'C:\prefix.reg' || true
   rm -f "$TEMPLATE/drive_c/prefix.reg"
   WINEPREFIX="$TEMPLATE" quiet wineserver -w
   grep -q 'WenQuanYi' "$TEMPLATE/system.reg" || die "font substitutes were not stored in the prefix"
+  grep -q '^\[Software\\\\Wine\\\\Drives\]' "$TEMPLATE/system.reg" \
+    || die "the drive type of P: was not stored in the prefix"
   [ -e "$TEMPLATE/dosdevices/z:" ] && die "drive Z: is still mapped"
   touch "$TEMPLATE/.complete"
 }
