@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/Handle.h"
 #include "common/Module.h"
+#include "common/Registry.h"
 #include "config/ClientProbes.h"
 #include "config/ClientToolsProbe.h"
 #include "config/Product.h"
@@ -189,6 +191,94 @@ TEST(ClientToolsProbe, LibraryAnswersAndTheDesktopLiteRule) {
             (lite + L"\\OrvDesktopLite.exe").c_str(), FALSE);
   EXPECT_EQ(probe.IsToolInstalled(L"Orvdesktoplite"), 1);
   RemoveFolderTree(lite);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kUpdaterKey[] = L"SOFTWARE\\LiveUpdateOrv";
+
+void SetRunValue(bool present) {
+  CRegKey key;
+  ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, kRunKey));
+  if (!present) {
+    RegDeleteValueW(key.Get(), L"OrvSafetray");
+    return;
+  }
+  const wchar_t value[] = L"Orvtray.exe";
+  RegSetValueExW(key.Get(), L"OrvSafetray", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                 sizeof(value));
+}
+
+// Starts the tray double from |folder| for a few seconds.
+CHandle StartTray(const std::wstring& folder) {
+  std::wstring commandLine = L"\"" + folder + L"\\Orvtray.exe\" 20000";
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    return CHandle();
+  }
+  CloseHandle(pi.hThread);
+  Sleep(300);
+  return CHandle(pi.hProcess);
+}
+
+TEST(ClientProbes, TrayProcessMustBeSignedAndRegistered) {
+  CClientFolder signedTray, unsignedTray;
+  signedTray.Add(L"Orvtray.exe");
+  unsignedTray.Add(L"Orvtray.exe", false);
+  SetRunValue(true);
+  EXPECT_FALSE(IsClientTrayRunning());  // no tray process yet
+  {
+    CHandle tray = StartTray(unsignedTray.Path());
+    ASSERT_TRUE(tray.Valid());
+    EXPECT_FALSE(IsClientTrayRunning());
+    TerminateProcess(tray.Get(), 0);
+    WaitForSingleObject(tray.Get(), 5000);
+  }
+  CHandle tray = StartTray(signedTray.Path());
+  ASSERT_TRUE(tray.Valid());
+  EXPECT_TRUE(IsClientTrayRunning());
+  SetRunValue(false);
+  EXPECT_FALSE(IsClientTrayRunning());
+  TerminateProcess(tray.Get(), 0);
+  WaitForSingleObject(tray.Get(), 5000);
+}
+
+void SetUpdaterProxy(DWORD type, const wchar_t* customHttp) {
+  CRegKey key;
+  ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, kUpdaterKey));
+  RegSetValueExW(key.Get(), L"proxytype", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&type),
+                 sizeof(type));
+  RegSetValueExW(key.Get(), L"customhttp", 0, REG_SZ, reinterpret_cast<const BYTE*>(customHttp),
+                 static_cast<DWORD>((wcslen(customHttp) + 1) * sizeof(wchar_t)));
+}
+
+TEST(LoadProxySettings, UpdaterProxyOfAnInstalledClient) {
+  SetUpdaterProxy(2, L"10.0.0.1;8080;");
+  CProduct installed;
+  installed.installed = 1;
+  installed.LoadProxySettings(L"setup[10.1.2.3-3128].exe", {});
+  EXPECT_EQ(installed.proxyHost, L"10.0.0.1");
+  EXPECT_EQ(installed.proxyPort, 8080);
+  EXPECT_EQ(installed.proxyFromUpdater, 1);
+
+  CProduct notInstalled;  // the updater is only asked for an installed client
+  notInstalled.LoadProxySettings(L"setup[10.1.2.3-3128].exe", {});
+  EXPECT_EQ(notInstalled.proxyHost, L"10.1.2.3");
+  EXPECT_EQ(notInstalled.proxyFromUpdater, 0);
+
+  SetUpdaterProxy(1, L"10.0.0.1;8080;");  // proxy type 1 ignores customhttp
+  CProduct typeOne;
+  typeOne.installed = 1;
+  typeOne.LoadProxySettings(L"setup.exe", {});
+  EXPECT_EQ(typeOne.proxyHost, L"");
+  EXPECT_EQ(typeOne.proxyPort, 0);
+
+  CRegKey key;
+  if (key.Open(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_ALL_ACCESS)) RegDeleteKeyW(key.Get(), L"LiveUpdateOrv");
 }
 
 }  // namespace
