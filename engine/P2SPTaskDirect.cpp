@@ -1,0 +1,138 @@
+// The direct way of a download task: one transfer through the network
+// library, written to the save path as it arrives.
+#include <atomic>
+
+#include "config/Product.h"
+#include "config/ProxySettings.h"
+#include "engine/P2SPTask.h"
+#include "net/DirectConnection.h"
+#include "net/NetLibrary.h"
+
+namespace {
+
+// libcurl option numbers.
+enum Option : int {
+  kNoProgress = 43,
+  kFollowLocation = 52,
+  kSslVerifyPeer = 64,
+  kSslVerifyHost = 81,
+  kTimeoutMs = 155,
+  kConnectTimeoutMs = 156,
+  kWriteData = 10001,
+  kUrl = 10002,
+  kProxy = 10004,
+  kHttpHeader = 10023,
+  kHeaderData = 10029,
+  kProgressData = 10057,
+  kNoProxyList = 10177,
+  kWriteFunction = 20011,
+  kProgressFunction = 20056,
+  kHeaderFunction = 20079,
+};
+
+using WriteFn = size_t (*)(char*, size_t, size_t, void*);
+using ProgressFn = int (*)(void*, double, double, double, double);
+
+constexpr char kUserAgent[] =
+    "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0; DezoZuve)";
+
+// One stamp for every task of the process: progress goes out at most every
+// 100 ms whatever task sends it.
+std::atomic<DWORD> gLastProgressTick{0};
+
+std::string ToAnsi(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::string();
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n) - 1);
+  return out;
+}
+
+size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * count; }
+
+}  // namespace
+
+// Callbacks of the direct transfer, with access to the task's state.
+struct DirectTransfer {
+  static size_t Write(char* data, size_t size, size_t count, void* user) {
+    auto* task = static_cast<CP2SPTask*>(user);
+    const size_t bytes = size * count;
+    if (task->outputFile_ == INVALID_HANDLE_VALUE) {
+      task->outputFile_ = CreateFileW(task->savePath_.c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (task->outputFile_ == INVALID_HANDLE_VALUE) {
+        task->outputFile_ = nullptr;  // creation failed: drop everything
+      }
+    }
+    if (task->outputFile_ == nullptr) return bytes;
+    SetFilePointer(task->outputFile_, 0, nullptr, FILE_END);
+    DWORD written = 0;
+    WriteFile(task->outputFile_, data, static_cast<DWORD>(bytes), &written, nullptr);
+    return bytes;
+  }
+
+  static int Progress(void* user, double total, double received, double, double) {
+    auto* task = static_cast<CP2SPTask*>(user);
+    task->totalBytes_ = static_cast<uint64_t>(total);
+    task->receivedBytes_ = static_cast<uint64_t>(received);
+    const DWORD now = GetTickCount();
+    if (task->totalBytes_ != 0 && now - gLastProgressTick.load() >= 100) {
+      gLastProgressTick.store(now);
+      task->Notify(kNotifyProgress);
+    }
+    // A stopped task ends its transfer now rather than at the time limit.
+    return task->stopFlag_ ? 1 : 0;
+  }
+
+  static void CloseOutput(CP2SPTask* task) {
+    if (task->outputFile_ != INVALID_HANDLE_VALUE && task->outputFile_ != nullptr) {
+      FlushFileBuffers(task->outputFile_);
+      CloseHandle(task->outputFile_);
+    }
+    task->outputFile_ = INVALID_HANDLE_VALUE;
+  }
+};
+
+bool CP2SPTask::DownloadDirect() {
+  CNetLibrary& net = CNetLibrary::Instance();
+  if (!net.Load() || url_.empty() || savePath_.empty()) return false;
+  void* handle = net.EasyInit();
+  if (!handle) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  directActive_ = 1;
+  outputFile_ = INVALID_HANDLE_VALUE;
+  totalBytes_ = 0;
+  receivedBytes_ = 0;
+  void* headers = net.StringListAppend(nullptr, kUserAgent);
+  net.SetOption(handle, kHttpHeader, headers);
+  // libcurl takes a proxy address, not WinINet's "http=... https=..." list.
+  const CProduct& product = CProduct::Instance();
+  const bool proxy = !IsDirectConnectionOk() && IsDottedIPv4(product.proxyHost) && product.proxyPort;
+  const std::string proxyAddress =
+      proxy ? "http://" + ToAnsi(product.proxyHost) + ":" + std::to_string(product.proxyPort) : "";
+  net.SetOption(handle, kProxy, proxyAddress.c_str());
+  if (!proxy) net.SetOption(handle, kNoProxyList, "*");
+  net.SetOption(handle, kNoProgress, 0L);
+  net.SetOption(handle, kProgressFunction, static_cast<ProgressFn>(DirectTransfer::Progress));
+  net.SetOption(handle, kProgressData, static_cast<void*>(this));
+  net.SetOption(handle, kWriteFunction, static_cast<WriteFn>(DirectTransfer::Write));
+  net.SetOption(handle, kWriteData, static_cast<void*>(this));
+  net.SetOption(handle, kHeaderFunction, static_cast<WriteFn>(DiscardHeader));
+  net.SetOption(handle, kHeaderData, static_cast<void*>(this));
+  const std::string url = ToAnsi(url_);
+  net.SetOption(handle, kUrl, url.c_str());
+  net.SetOption(handle, kConnectTimeoutMs, 10000L);
+  net.SetOption(handle, kTimeoutMs, static_cast<long>(timeoutSeconds_) * 1000L);
+  net.SetOption(handle, kSslVerifyPeer, 0L);
+  net.SetOption(handle, kSslVerifyHost, 0L);
+  net.SetOption(handle, kFollowLocation, 1L);
+  const int result = net.EasyPerform(handle);
+  net.EasyCleanup(handle);
+  net.StringListFree(headers);
+  DirectTransfer::CloseOutput(this);
+  SetLastError(static_cast<DWORD>(result));
+  return result == 0;
+}

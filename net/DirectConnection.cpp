@@ -1,0 +1,42 @@
+#include "net/DirectConnection.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <atomic>
+
+#include "Endpoints.h"
+#include "config/Product.h"
+#include "config/ProxySettings.h"
+
+namespace {
+
+enum Answer : int { kUnknown = 0, kDirect = 1, kNoDirect = 2 };
+std::atomic<int> gAnswer{kUnknown};
+
+}  // namespace
+
+bool IsDirectConnectionOk() {
+  int answer = gAnswer.load();
+  if (answer == kUnknown) {
+    answer = InternetCheckConnectionW(endpoints::kHomeUrl, FLAG_ICC_FORCE_CONNECTION, 0) ? kDirect
+                                                                                          : kNoDirect;
+    gAnswer.store(answer);
+  }
+  return answer == kDirect;
+}
+
+void SetDirectConnectionForTesting(const bool* answer) {
+  gAnswer.store(answer ? (*answer ? kDirect : kNoDirect) : kUnknown);
+}
+
+std::wstring WinInetProxyList(const std::wstring& host, unsigned port) {
+  const std::wstring hostPort = host + L":" + std::to_wstring(port);
+  return L"http=http://" + hostPort + L" https=https://" + hostPort;
+}
+
+bool ShouldUseConfiguredProxy() {
+  const CProduct& product = CProduct::Instance();
+  if (!IsDottedIPv4(product.proxyHost) || product.proxyPort == 0) return false;
+  return !IsDirectConnectionOk();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Whether this machine reaches the maker's home page without a proxy:
+// checked once per process, the answer kept.
+bool IsDirectConnectionOk();
+
+// The proxy list WinINet users pass: "http=http://H:P https=https://H:P".
+std::wstring WinInetProxyList(const std::wstring& host, unsigned port);
+
+// The descriptor's proxy is used: the direct connection fails and a valid
+// proxy is configured.
+bool ShouldUseConfiguredProxy();
+
+// Tests replace the probe's answer (nullptr restores the real check).
+void SetDirectConnectionForTesting(const bool* answer);
