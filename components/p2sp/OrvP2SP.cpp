@@ -26,6 +26,9 @@ struct Task {
   std::atomic<uint8_t> state{rec::kRunning};
   std::atomic<bool> cancel{false};
   std::thread worker;
+  // The open session: closed by RemoveTask to end a call that blocks.
+  std::mutex sessionMutex;
+  HINTERNET session = nullptr;
 };
 
 std::mutex gMutex;
@@ -38,14 +41,6 @@ std::shared_ptr<Task> FindTask(int handle) {
   const auto it = gTasks.find(handle);
   return it == gTasks.end() ? nullptr : it->second;
 }
-
-struct InternetHandle {
-  explicit InternetHandle(HINTERNET h) : handle(h) {}
-  ~InternetHandle() {
-    if (handle) InternetCloseHandle(handle);
-  }
-  HINTERNET handle;
-};
 
 void SetTimeouts(HINTERNET session) {
   // Per-session values: the process-wide WinINet defaults are the host's.
@@ -73,19 +68,36 @@ bool CopyBody(Task& task, HINTERNET request, HANDLE file) {
   }
 }
 
+// Closes the task's session once (the worker at its end, or RemoveTask to
+// cut a call that blocks); the request handle goes with it.
+void CloseSession(Task& task) {
+  std::lock_guard<std::mutex> lock(task.sessionMutex);
+  if (task.session) InternetCloseHandle(task.session);
+  task.session = nullptr;
+}
+
 uint8_t Fetch(Task& task) {
-  InternetHandle session(InternetOpenW(L"OrvP2SP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-  if (!session.handle) return rec::kError;
-  SetTimeouts(session.handle);
-  InternetHandle request(InternetOpenUrlW(session.handle, task.address.c_str(), nullptr, 0,
-                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                              INTERNET_FLAG_NO_UI, 0));
-  if (!request.handle || QueryNumber(request.handle, HTTP_QUERY_STATUS_CODE) != 200) return rec::kError;
-  task.total = QueryNumber(request.handle, HTTP_QUERY_CONTENT_LENGTH);
+  HINTERNET session = InternetOpenW(L"OrvP2SP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session) return rec::kError;
+  SetTimeouts(session);
+  {
+    std::lock_guard<std::mutex> lock(task.sessionMutex);
+    if (task.cancel) {
+      InternetCloseHandle(session);
+      return rec::kCancelled;
+    }
+    task.session = session;
+  }
+  HINTERNET request = InternetOpenUrlW(session, task.address.c_str(), nullptr, 0,
+                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                           INTERNET_FLAG_NO_UI, 0);
+  if (!request || QueryNumber(request, HTTP_QUERY_STATUS_CODE) != 200) return rec::kError;
+  task.total = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH);
+  if (task.cancel) return rec::kCancelled;
   HANDLE file = CreateFileW(task.savePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return rec::kNoFile;
-  const bool complete = CopyBody(task, request.handle, file);
+  const bool complete = CopyBody(task, request, file);
   CloseHandle(file);
   if (task.cancel) return rec::kCancelled;
   if (!complete || (task.total != 0 && task.received != task.total)) return rec::kError;
@@ -136,7 +148,10 @@ __declspec(dllexport) int StartTask(int handle) {
   const auto task = FindTask(handle);
   if (!task || task->worker.joinable()) return 0;
   WriteLog(L"start " + task->address);
-  task->worker = std::thread([task] { task->state = Fetch(*task); });
+  task->worker = std::thread([task] {
+    task->state = Fetch(*task);
+    CloseSession(*task);
+  });
   return 1;
 }
 
@@ -159,8 +174,14 @@ __declspec(dllexport) int RemoveTask(int handle) {
     task = it->second;
     gTasks.erase(it);
   }
-  task->cancel = true;
-  if (task->worker.joinable()) task->worker.join();
+  {
+    std::lock_guard<std::mutex> lock(task->sessionMutex);
+    task->cancel = true;
+  }
+  CloseSession(*task);
+  // The worker may sit in a call that only its time-out ends: it keeps its
+  // own share of the task and finishes on its own.
+  if (task->worker.joinable()) task->worker.detach();
   return 1;
 }
 

@@ -1,0 +1,226 @@
+// Download tasks against the endpoint simulator on 127.0.0.1.
+#include "engine/P2SPTask.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <regex>
+#include <vector>
+
+#include "Endpoints.h"
+#include "common/FileSystem.h"
+#include "config/Product.h"
+#include "engine/P2SPWrapper.h"
+#include "net/DirectConnection.h"
+#include "net/NetLibrary.h"
+#include "telemetry/FileDigest.h"
+#include "tests/support/SimulatorClient.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records notifications; waits for the final one.
+class CRecordingPage : public IPage {
+ public:
+  void Notify(int code, int param) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    codes_.push_back(code);
+    params_.push_back(param);
+    signal_.notify_all();
+  }
+  // The final notification (4096, 4097 or 4099), or 0 after |timeout|.
+  int WaitFinal(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    signal_.wait_for(lock, timeout, [&] { return FinalLocked() != 0; });
+    return FinalLocked();
+  }
+  std::vector<int> Codes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return codes_;
+  }
+  std::vector<int> Params() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return params_;
+  }
+
+ private:
+  int FinalLocked() const {
+    for (int code : codes_) {
+      if (code != kNotifyProgress) return code;
+    }
+    return 0;
+  }
+  std::mutex mutex_;
+  std::condition_variable signal_;
+  std::vector<int> codes_, params_;
+};
+
+std::string Md5Of(const std::wstring& path) {
+  const std::string body = simulator::Get(L"/__sim/digest?path=" + path);
+  std::smatch m;
+  const std::regex md5("\"md5\"\\s*:\\s*\"([0-9a-fA-F]{32})\"");
+  return std::regex_search(body, m, md5) ? m[1].str() : std::string();
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Number of requests of |kind| the simulator recorded with |target| (as
+// received: a path, or an absolute address through the proxy).
+size_t CountRequests(const std::wstring& kind, const std::wstring& target) {
+  const std::string body = simulator::Get(L"/__sim/requests?kind=" + kind);
+  const std::string needle = "\"target\": \"" + std::string(target.begin(), target.end()) + "\"";
+  size_t count = 0;
+  for (size_t at = body.find(needle); at != std::string::npos; at = body.find(needle, at + 1)) ++count;
+  return count;
+}
+
+class DownloadTaskTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(CNetLibrary::Instance().Bind(
+        testfiles::Beside(L"..\\..\\components\\netbase\\OrvNetBase.dll")));
+    ASSERT_TRUE(CP2SPWrapper::Instance().LoadEngineFrom(
+        testfiles::Beside(L"..\\..\\components\\p2sp\\OrvP2SP.dll")));
+    ASSERT_TRUE(CP2SPWrapper::Instance().InitEngine());
+  }
+  void SetUp() override {
+    ASSERT_TRUE(simulator::Reset());
+    const bool direct = true;
+    SetDirectConnectionForTesting(&direct);
+    CProduct::Instance().proxyHost.clear();
+    CProduct::Instance().proxyPort = 0;
+    CProduct::Instance().proxyFromUpdater = 0;
+    task_.SetObserver(&page_);
+    task_.SetTag(kTagClientPackage);
+    task_.SetSavePath(temp_.File(L"setup.exe"));
+  }
+  void TearDown() override {
+    task_.Stop();
+    SetDirectConnectionForTesting(nullptr);
+  }
+  int Run(std::chrono::milliseconds timeout = 60s) {
+    task_.Start();
+    return page_.WaitFinal(timeout);
+  }
+  void UseFileNameProxy() {
+    const bool direct = false;
+    SetDirectConnectionForTesting(&direct);
+    CProduct::Instance().proxyHost = L"127.0.0.1";
+    CProduct::Instance().proxyPort = endpoints::kTestProxyPort;
+  }
+
+  testfiles::CTempFolder temp_;
+  CRecordingPage page_;
+  CP2SPTask task_;
+};
+
+TEST_F(DownloadTaskTest, HttpsAddressIsFetchedDirectlyAndVerified) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/a.exe&size=300000&seed=3"));
+  task_.SetUrl(simulator::HttpsBase() + L"/pkg/a.exe");
+  task_.SetMd5(Wide(Md5Of(L"/pkg/a.exe")));
+  EXPECT_EQ(Run(), kNotifyComplete);
+  EXPECT_EQ(page_.Params().back(), kTagClientPackage);
+  EXPECT_TRUE(FileMd5Matches(task_.GetSavePath(), Wide(Md5Of(L"/pkg/a.exe"))));
+  EXPECT_EQ(task_.LastStatus(), 0);  // not the engine way
+  EXPECT_EQ(CountRequests(L"file", L"/pkg/a.exe"), 1u);
+}
+
+TEST_F(DownloadTaskTest, UnreachableHttpsFallsBackToTheEngine) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/c.exe&size=200000&seed=5"));
+  ASSERT_TRUE(simulator::Get(L"/__sim/fault?path=/pkg/c.exe&fault=reset&times=1") != "");
+  const std::wstring https = simulator::HttpsBase() + L"/pkg/c.exe";
+  task_.SetUrl(https);
+  task_.SetMd5(Wide(Md5Of(L"/pkg/c.exe")));
+  EXPECT_EQ(Run(), kNotifyComplete);
+  EXPECT_EQ(task_.LastStatus(), CP2SPTask::kLastStatusEngineDone);
+  EXPECT_EQ(task_.Url().rfind(L"http://", 0), 0u) << "the engine got the plain-HTTP address";
+}
+
+TEST_F(DownloadTaskTest, FileNameProxyCarriesTheTransferAndNeverReachesTheEngine) {
+  UseFileNameProxy();
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/d.exe&size=100000&seed=6"));
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/d.exe");  // plain HTTP would go to the engine
+  task_.SetMd5(Wide(Md5Of(L"/pkg/d.exe")));
+  EXPECT_EQ(Run(), kNotifyComplete);
+  EXPECT_EQ(task_.LastStatus(), 0);
+  EXPECT_EQ(CountRequests(L"proxy", simulator::HttpBase() + L"/pkg/d.exe"), 1u);
+}
+
+TEST_F(DownloadTaskTest, PdownAddressUnderAProxyUsesItsHttpPart) {
+  UseFileNameProxy();
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/e.exe&size=5000&seed=7"));
+  task_.SetUrl(L"pdown://peer/e.exe|" + simulator::HttpBase() + L"/pkg/e.exe");
+  EXPECT_EQ(Run(), kNotifyComplete);
+  EXPECT_EQ(task_.Url(), simulator::HttpBase() + L"/pkg/e.exe");
+  EXPECT_EQ(CountRequests(L"proxy", simulator::HttpBase() + L"/pkg/e.exe"), 1u);
+}
+
+TEST_F(DownloadTaskTest, EngineWithoutASizeEndsAfterTheNoProgressTimeOut) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/f.exe&size=5000&seed=8"));
+  ASSERT_TRUE(simulator::Get(L"/__sim/fault?path=/pkg/f.exe&fault=stall&seconds=20") != "");
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/f.exe");
+  task_.SetTimeout(3);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(15s), kNotifyDownloadTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+}
+
+TEST_F(DownloadTaskTest, Md5MismatchFails) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/g.exe&size=1000&seed=9"));
+  task_.SetUrl(simulator::HttpsBase() + L"/pkg/g.exe");
+  task_.SetMd5(L"00000000000000000000000000000000");
+  EXPECT_EQ(Run(), kNotifyDownloadFailed);
+}
+
+TEST_F(DownloadTaskTest, VerifiedFilePresentCompletesWithoutARequest) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/h.exe&size=4000&seed=10"));
+  task_.SetUrl(simulator::HttpsBase() + L"/pkg/h.exe");
+  task_.SetMd5(Wide(Md5Of(L"/pkg/h.exe")));
+  ASSERT_EQ(Run(), kNotifyComplete);
+  CRecordingPage second;
+  CP2SPTask again;
+  again.SetObserver(&second);
+  again.SetUrl(simulator::HttpsBase() + L"/pkg/h.exe");
+  again.SetSavePath(task_.GetSavePath());
+  again.SetMd5(Wide(Md5Of(L"/pkg/h.exe")));
+  again.Start();
+  EXPECT_EQ(second.WaitFinal(10s), kNotifyComplete);
+  EXPECT_TRUE(again.AlreadyPresent());
+  EXPECT_EQ(CountRequests(L"file", L"/pkg/h.exe"), 1u);
+}
+
+TEST_F(DownloadTaskTest, LockedStaleFileMovesTheSavePathToTmp1) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/i.exe&size=4000&seed=11"));
+  const std::wstring stale = temp_.File(L"setup.exe");
+  testfiles::Write(stale, {'o', 'l', 'd'});
+  HANDLE lock = CreateFileW(stale.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  task_.SetUrl(simulator::HttpsBase() + L"/pkg/i.exe");
+  EXPECT_EQ(Run(), kNotifyComplete);
+  EXPECT_EQ(task_.GetSavePath(), temp_.File(L"Tmp_1\\setup.exe"));
+  CloseHandle(lock);
+}
+
+TEST_F(DownloadTaskTest, StopIsNoticedWithinASecondAndNotifiesNothing) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/j.exe&size=5000&seed=12"));
+  ASSERT_TRUE(simulator::Get(L"/__sim/fault?path=/pkg/j.exe&fault=stall&seconds=20") != "");
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/j.exe");
+  task_.Start();
+  Sleep(1500);
+  const auto start = std::chrono::steady_clock::now();
+  task_.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  Sleep(500);
+  EXPECT_TRUE(page_.Codes().empty());
+}
+
+TEST(DownloadTaskAddresses, PdownRewrite) {
+  EXPECT_EQ(RewritePdownAddress(L"pdown://x|http://h/a.exe"), L"http://h/a.exe");
+  EXPECT_EQ(RewritePdownAddress(L"http://h/a.exe?pdown://x"), L"http://h/a.exe?");
+  EXPECT_EQ(RewritePdownAddress(L"https://h/a.exe"), L"https://h/a.exe");
+}
+
+}  // namespace
