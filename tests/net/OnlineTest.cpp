@@ -1,0 +1,104 @@
+// The reachability probe and the network library's GET against the endpoint
+// simulator on 127.0.0.1.
+#include <windows.h>
+#include <wininet.h>
+
+#include <gtest/gtest.h>
+
+#include "Endpoints.h"
+#include "net/NetLibrary.h"
+#include "net/NetRequest.h"
+#include "net/ReachabilityProbe.h"
+#include "tests/support/SimulatorClient.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+size_t RecordCount() {
+  const std::string body = simulator::Get(L"/__sim/requests?kind=all");
+  size_t count = 0;
+  for (size_t at = body.find("\"seq\""); at != std::string::npos; at = body.find("\"seq\"", at + 1)) ++count;
+  return count;
+}
+
+class Online : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(CNetLibrary::Instance().Bind(
+        testfiles::Beside(L"..\\..\\components\\netbase\\OrvNetBase.dll")));
+  }
+  void SetUp() override { ASSERT_TRUE(simulator::Reset()); }
+};
+
+TEST_F(Online, ProbeAnswers) {
+  ASSERT_TRUE(simulator::Route(L"path=/help/ok&body=hello"));
+  ASSERT_TRUE(simulator::Route(L"path=/help/empty&body="));
+  ASSERT_TRUE(simulator::Route(L"path=/help/nolength&body=hello"));
+  simulator::Get(L"/__sim/fault?path=/help/nolength&fault=head_no_length");
+  simulator::Get(L"/__sim/fault?path=/help/missing&fault=status&code=404");
+  const std::wstring http = simulator::HttpBase();
+  EXPECT_TRUE(ProbeUrl(http + L"/help/ok"));
+  EXPECT_FALSE(ProbeUrl(http + L"/help/empty"));     // a declared length of 0
+  EXPECT_TRUE(ProbeUrl(http + L"/help/nolength"));   // no length at all
+  EXPECT_FALSE(ProbeUrl(http + L"/help/missing"));   // 404
+  EXPECT_TRUE(ProbeUrl(simulator::HttpsBase() + L"/help/ok"));  // self-signed: one relaxed retry
+}
+
+TEST_F(Online, ProbeRefusesOtherSchemesWithoutTraffic) {
+  const size_t before = RecordCount();
+  EXPECT_FALSE(ProbeUrl(L"ftp://127.0.0.1:18080/help/"));
+  EXPECT_FALSE(ProbeUrl(L"not an address"));
+  EXPECT_EQ(RecordCount(), before);
+}
+
+TEST_F(Online, ProbeLeavesThirtyMillisecondTimeOutsForTheProcess) {
+  ProbeUrl(simulator::HttpBase() + L"/");
+  DWORD value = 0, size = sizeof(value);
+  ASSERT_TRUE(InternetQueryOptionW(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &value, &size));
+  EXPECT_EQ(value, 30u);
+}
+
+TEST_F(Online, GetCutsAnswersPastTenMegabytes) {
+  ASSERT_TRUE(simulator::Route(L"path=/big.bin&size=10485761&seed=2"));
+  CNetRequest request;
+  std::string answer;
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/big.bin", &answer), 0);
+  EXPECT_LT(answer.size(), CNetRequest::kAnswerLimit);
+  EXPECT_GT(answer.size(), CNetRequest::kAnswerLimit - 200000);
+}
+
+TEST_F(Online, GetOfAnEmptyBodySucceedsEmpty) {
+  ASSERT_TRUE(simulator::Route(L"path=/empty.txt&body="));
+  CNetRequest request;
+  std::string answer = "stale";
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/empty.txt", &answer), 0);
+  EXPECT_EQ(answer, "");
+}
+
+TEST_F(Online, GetResultCodes) {
+  CNetRequest request;
+  std::string answer;
+  request.settings.connectTimeout = 3;
+  EXPECT_EQ(request.Get(L"http://127.0.0.1:1/", &answer), 3);  // connection refused
+  simulator::Get(L"/__sim/fault?path=/slow&fault=stall&seconds=10");
+  request.settings.totalTimeout = 1;
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/slow", &answer), 1);  // timed out
+  request.settings.totalTimeout = 10;
+  request.settings.waitTimeoutMs = 500;
+  simulator::Get(L"/__sim/fault?path=/slow2&fault=stall&seconds=3");
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/slow2", &answer), 8);  // the wait ran out
+}
+
+TEST_F(Online, GetThroughTheConfiguredProxy) {
+  ASSERT_TRUE(simulator::Route(L"path=/via.txt&body=through"));
+  CNetRequest request;
+  request.settings.proxyHost = "127.0.0.1";
+  request.settings.proxyPort = endpoints::kTestProxyPort;
+  std::string answer;
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/via.txt", &answer), 0);
+  EXPECT_EQ(answer, "through");
+  const std::string proxied = simulator::Get(L"/__sim/requests?kind=proxy");
+  EXPECT_NE(proxied.find("/via.txt"), std::string::npos);
+}
+
+}  // namespace
