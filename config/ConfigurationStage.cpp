@@ -40,6 +40,22 @@ void CConfigurationStage::OnDownloadStarted() {
   statistics_.SendInstStat(1000, 8);
 }
 
+void CConfigurationStage::StartDownload(IPage* observer) {
+  task_.SetUrl(Address());
+  task_.SetSavePath(MakeSavePath());
+  task_.SetMd5(L"");
+  task_.SetVerifySignature(0);
+  task_.SetTag(kTagConfigurationCabinet);
+  task_.SetObserver(observer);
+  task_.Start();
+  startTick_ = GetTickCount();
+  OnDownloadStarted();
+}
+
+bool CConfigurationStage::CompleteDownload() {
+  return OnDownloaded(task_.GetSavePath(), GetTickCount() - startTick_);
+}
+
 bool CConfigurationStage::ReadVerifiedDescriptor(const std::wstring& folder) {
   const std::wstring ini = folder + L"\\Setup.ini";
   if (!FileExists(ini) || !VerifySignedDescriptor(ini)) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "engine/P2SPTask.h"
 
 class CProduct;
 class IInstallStatistics;
@@ -29,6 +33,13 @@ class CConfigurationStage {
   // Reports that the download has started.
   void OnDownloadStarted();
 
+  // Starts the configuration cabinet's download (tag 256, no MD5, no
+  // signature test); |observer| receives its notifications.
+  void StartDownload(IPage* observer);
+  // What the receiver of 4099 with tag 256 calls: the cabinet has arrived.
+  bool CompleteDownload();
+  void StopDownload() { task_.Stop(); }
+
   // The cabinet arrived at |savePath| after |elapsedMs|. Returns true when
   // the descriptor was read.
   bool OnDownloaded(const std::wstring& savePath, uint32_t elapsedMs);
@@ -42,4 +53,6 @@ class CConfigurationStage {
   CProduct& product_;
   IInstallStatistics& statistics_;
   FeatureItemsSink featureItems_;
+  CP2SPTask task_;
+  DWORD startTick_ = 0;
 };
