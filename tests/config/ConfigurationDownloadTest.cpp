@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "common/FileSystem.h"
 #include "config/Product.h"
 #include "net/DirectConnection.h"
 #include "net/NetLibrary.h"
@@ -47,8 +48,9 @@ class CStagePage : public IPage {
 class ConfigurationDownload : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(CNetLibrary::Instance().Bind(
-        testfiles::Beside(L"..\\..\\components\\netbase\\OrvNetBase.dll")));
+    // Unpacked from this program's resource DLL/329, as the installer does.
+    ASSERT_TRUE(CNetLibrary::Instance().Load());
+    ASSERT_TRUE(FileExists(InstallerTempFolder() + L"\\OrvNetBase.dll"));
     const bool direct = true;
     SetDirectConnectionForTesting(&direct);
   }

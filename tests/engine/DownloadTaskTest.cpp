@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <regex>
@@ -215,6 +217,26 @@ TEST_F(DownloadTaskTest, StopIsNoticedWithinASecondAndNotifiesNothing) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
   Sleep(500);
   EXPECT_TRUE(page_.Codes().empty());
+}
+
+TEST_F(DownloadTaskTest, DirectProgressIsReportedAndReadable) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/k.exe&size=400000&seed=13"));
+  simulator::Get(L"/__sim/fault?path=/pkg/k.exe&fault=trickle&rate=200000");
+  task_.SetUrl(simulator::HttpsBase() + L"/pkg/k.exe");
+  task_.Start();
+  Sleep(1000);
+  uint8_t record[596] = {};
+  ASSERT_TRUE(task_.GetProgress(record));
+  uint64_t total = 0, received = 0;
+  memcpy(&total, record + 8, 8);
+  memcpy(&received, record + 16, 8);
+  EXPECT_EQ(total, 400000u);
+  EXPECT_GT(received, 0u);
+  EXPECT_LT(received, total);
+  EXPECT_EQ(page_.WaitFinal(20s), kNotifyComplete);
+  const std::vector<int> codes = page_.Codes();
+  EXPECT_GE(std::count(codes.begin(), codes.end(), kNotifyProgress), 2);
+  EXPECT_EQ(codes.back(), kNotifyComplete);
 }
 
 TEST(DownloadTaskAddresses, PdownRewrite) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Endpoints.h"
+#include "net/DirectConnection.h"
 #include "net/NetLibrary.h"
 #include "net/NetRequest.h"
 #include "net/ReachabilityProbe.h"
@@ -99,6 +100,17 @@ TEST_F(Online, GetThroughTheConfiguredProxy) {
   EXPECT_EQ(answer, "through");
   const std::string proxied = simulator::Get(L"/__sim/requests?kind=proxy");
   EXPECT_NE(proxied.find("/via.txt"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Online, DirectConnectionCheckReachesTheHomePageOnce) {
+  SetDirectConnectionForTesting(nullptr);
+  EXPECT_TRUE(IsDirectConnectionOk());
+  simulator::Get(L"/__sim/fault?path=/&fault=reset");
+  EXPECT_TRUE(IsDirectConnectionOk());  // the first answer is kept
 }
 
 }  // namespace
