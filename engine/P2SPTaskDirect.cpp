@@ -6,29 +6,13 @@
 #include "config/ProxySettings.h"
 #include "engine/P2SPTask.h"
 #include "net/DirectConnection.h"
+#include "common/TextConvert.h"
+#include "net/CurlOptions.h"
 #include "net/NetLibrary.h"
 
 namespace {
 
-// libcurl option numbers.
-enum Option : int {
-  kNoProgress = 43,
-  kFollowLocation = 52,
-  kSslVerifyPeer = 64,
-  kSslVerifyHost = 81,
-  kTimeoutMs = 155,
-  kConnectTimeoutMs = 156,
-  kWriteData = 10001,
-  kUrl = 10002,
-  kProxy = 10004,
-  kHttpHeader = 10023,
-  kHeaderData = 10029,
-  kProgressData = 10057,
-  kNoProxyList = 10177,
-  kWriteFunction = 20011,
-  kProgressFunction = 20056,
-  kHeaderFunction = 20079,
-};
+using namespace curl_option;
 
 using WriteFn = size_t (*)(char*, size_t, size_t, void*);
 using ProgressFn = int (*)(void*, double, double, double, double);
@@ -39,15 +23,6 @@ constexpr char kUserAgent[] =
 // One stamp for every task of the process: progress goes out at most every
 // 100 ms whatever task sends it.
 std::atomic<DWORD> gLastProgressTick{0};
-
-std::string ToAnsi(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n) - 1);
-  return out;
-}
 
 size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * count; }
 

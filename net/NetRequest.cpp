@@ -7,42 +7,13 @@
 #include <mutex>
 #include <thread>
 
+#include "common/TextConvert.h"
+#include "net/CurlOptions.h"
 #include "net/NetLibrary.h"
 
 namespace {
 
-// libcurl option numbers.
-enum Option : int {
-  kPort = 3,
-  kTimeout = 13,
-  kNoProgress = 43,
-  kNoBody = 44,
-  kFollowLocation = 52,
-  kProxyPort = 59,
-  kSslVerifyPeer = 64,
-  kMaxRedirs = 68,
-  kFreshConnect = 74,
-  kForbidReuse = 75,
-  kConnectTimeout = 78,
-  kHttpGet = 80,
-  kSslVerifyHost = 81,
-  kDnsCacheTimeout = 92,
-  kCookieSession = 96,
-  kProxyType = 101,
-  kIpResolve = 113,
-  kHttpContentDecoding = 158,
-  kTcpKeepAlive = 213,
-  kWriteData = 10001,
-  kUrl = 10002,
-  kProxy = 10004,
-  kCookie = 10022,
-  kHttpHeader = 10023,
-  kHeaderData = 10029,
-  kShare = 10100,
-  kAcceptEncoding = 10102,
-  kWriteFunction = 20011,
-  kHeaderFunction = 20079,
-};
+using namespace curl_option;
 
 using Transfer = CNetRequest::Transfer;
 using WriteFn = size_t (*)(char*, size_t, size_t, void*);
@@ -51,15 +22,6 @@ constexpr size_t kGrowth = 10240;
 constexpr int kWaitTimedOut = 90;
 constexpr int kThreadFailed = 27;
 constexpr char kSetCookie[] = "Set-Cookie:";
-
-std::string ToAnsi(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n) - 1);
-  return out;
-}
 
 size_t WriteAnswer(char* data, size_t size, size_t count, void* user) {
   static_cast<Transfer*>(user)->answer.Append(data, size * count);
