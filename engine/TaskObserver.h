@@ -9,7 +9,7 @@ enum TaskNotification : int {
   kNotifyProgress = 4098,
   kNotifyComplete = 4099,
   kNotifySetupFailed = 8192,
-  kNotifySetupSucceeded = 8195,
+  kNotifySetupNotStarted = 8195,  // follows 8192
   kNotifyPreparationOver = 0x3002,
 };
 

@@ -1,0 +1,100 @@
+#include "engine/InstallTask.h"
+
+#include <process.h>
+
+#include <mutex>
+
+#include "common/FileSystem.h"
+#include "config/TrustedFile.h"
+#include "telemetry/FileDigest.h"
+#include "telemetry/FileSignature.h"
+#include "telemetry/Statistics.h"
+
+namespace {
+
+// Every install task delivers under this one lock, and Detach takes it too.
+std::mutex& ObserverLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+struct CInstallTask::State {
+  std::wstring setupPath;
+  std::wstring installDir;
+  std::wstring parameters;
+  std::wstring expectedMd5;
+  IPage* observer = nullptr;
+  SetupWatchSettings watch;
+
+  void Notify(int code, int param) {
+    std::lock_guard<std::mutex> lock(ObserverLock());
+    if (observer) observer->Notify(code, param);
+  }
+
+  void Run() {
+    if (VerifySetup(setupPath, expectedMd5) != kVerifyGood) {
+      Statistics().SendInstStatEx(124, L"");
+      Notify(kNotifySetupFailed, 100);
+      return;
+    }
+    if (!LaunchAndWatchSetup(setupPath, parameters, watch)) {
+      Statistics().Report(34);
+      Notify(kNotifySetupFailed, 100);
+      Notify(kNotifySetupNotStarted, 0);
+    }
+  }
+};
+
+// The worker's own share of the state keeps it alive after the task is gone.
+unsigned __stdcall CInstallTask::RunWorker(void* share) {
+  std::unique_ptr<std::shared_ptr<State>> state(static_cast<std::shared_ptr<State>*>(share));
+  (*state)->Run();
+  return 0;
+}
+
+CInstallTask::CInstallTask() : state_(std::make_shared<State>()) {
+  state_->watch.offerFirstAid = [] { AskToRunFirstAid(); };
+}
+
+CInstallTask::~CInstallTask() { Detach(); }
+
+void CInstallTask::SetSetupPath(const std::wstring& path) { state_->setupPath = path; }
+void CInstallTask::SetInstallDir(const std::wstring& folder) { state_->installDir = folder; }
+void CInstallTask::SetParameters(const std::wstring& parameters) { state_->parameters = parameters; }
+void CInstallTask::SetExpectedMd5(const std::wstring& md5) { state_->expectedMd5 = md5; }
+void CInstallTask::SetWatchSettings(const SetupWatchSettings& settings) { state_->watch = settings; }
+
+void CInstallTask::SetObserver(IPage* observer) {
+  std::lock_guard<std::mutex> lock(ObserverLock());
+  state_->observer = observer;
+}
+
+void CInstallTask::Detach() { SetObserver(nullptr); }
+
+bool CInstallTask::Start() {
+  auto* share = new std::shared_ptr<State>(state_);
+  const uintptr_t thread = _beginthreadex(nullptr, 0, RunWorker, share, 0, nullptr);
+  if (thread == 0) {
+    delete share;
+    return false;
+  }
+  CloseHandle(reinterpret_cast<HANDLE>(thread));
+  return true;
+}
+
+int CInstallTask::VerifySetup(const std::wstring& path, const std::wstring& expectedMd5) {
+  if (!FileExists(path)) return kVerifyMissing;
+  if (IsPeImage(path) == 0) return kVerifyNotAnImage;
+  if (!IsFileSignedByMaker(path)) {
+    Statistics().Report(31);
+    Statistics().SendInstStat(2000, 17);
+    return kVerifySignatureRefused;
+  }
+  if (!expectedMd5.empty() && !FileMd5Matches(path, expectedMd5)) {
+    Statistics().Report(30);
+    return kVerifyChecksumMismatch;
+  }
+  return kVerifyGood;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/SetupLaunch.h"
+#include "engine/TaskObserver.h"
+
+// Verifies the downloaded setup once more, starts it and watches it, on a
+// worker thread of its own that is never joined: the worker keeps its own
+// share of the task's state, and Detach guarantees no notification reaches
+// the observer after it returns.
+class CInstallTask {
+ public:
+  // Results of VerifySetup.
+  enum Verify : int {
+    kVerifyGood = 0,
+    kVerifyMissing = 0x1001,
+    kVerifySignatureRefused = 0x1002,
+    kVerifyNotAnImage = 0x1003,
+    kVerifyChecksumMismatch = 0x1004,
+  };
+
+  CInstallTask();
+  virtual ~CInstallTask();
+
+  void SetSetupPath(const std::wstring& path);
+  void SetInstallDir(const std::wstring& folder);
+  void SetParameters(const std::wstring& parameters);
+  void SetExpectedMd5(const std::wstring& md5);
+  void SetObserver(IPage* observer);
+  void SetWatchSettings(const SetupWatchSettings& settings);
+  bool Start();
+  void Detach();
+
+  // Checks the setup file: present, an image, maker-signed, the expected
+  // MD5 (when one is set).
+  static int VerifySetup(const std::wstring& path, const std::wstring& expectedMd5);
+
+  struct State;
+
+ private:
+  static unsigned __stdcall RunWorker(void* share);
+  std::shared_ptr<State> state_;
+};

@@ -1,0 +1,186 @@
+#include "engine/SetupLaunch.h"
+
+#include <shellapi.h>
+
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+#include "common/FileSystem.h"
+#include "common/Handle.h"
+#include "common/Registry.h"
+#include "config/Product.h"
+#include "config/TrustedFile.h"
+#include "config/VersionText.h"
+#include "resources/StringTable.h"
+#include "startup/CommandParser.h"
+#include "telemetry/FileSignature.h"
+#include "telemetry/Statistics.h"
+
+namespace {
+
+constexpr size_t kFinalPayloadSize = 1044;
+constexpr DWORD kFinalSendTimeoutMs = 100;
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
+
+bool MutexExists() {
+  CHandle mutex(OpenMutexW(MUTEX_ALL_ACCESS, TRUE, kSetupMutexName));
+  return mutex.Valid();
+}
+
+// Waits for the setup's mutex to appear and then to go.
+void WatchMutex(const SetupWatchSettings& settings) {
+  const DWORD start = GetTickCount();
+  while (!MutexExists()) {
+    if (GetTickCount() - start >= settings.appearLimitMs) {
+      if (settings.offerFirstAid) settings.offerFirstAid();
+      return;
+    }
+    Sleep(settings.pollMs);
+  }
+  Statistics().SendInstStatEx(126, L"");
+  while (GetTickCount() - start < settings.runLimitMs && MutexExists()) Sleep(settings.pollMs);
+}
+
+void SendFinished(HWND window) {
+  if (!window) return;
+  std::vector<BYTE> zeros(kFinalPayloadSize, 0);
+  COPYDATASTRUCT data = {kSetupFinished, static_cast<DWORD>(zeros.size()), zeros.data()};
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                      kFinalSendTimeoutMs, &answer);
+}
+
+HANDLE StartProcess(const std::wstring& path, const std::wstring& parameters) {
+  SHELLEXECUTEINFOW info = {sizeof(info)};
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpVerb = L"open";
+  info.lpFile = path.c_str();
+  info.lpParameters = parameters.c_str();
+  info.nShow = SW_SHOW;
+  if (!ShellExecuteExW(&info)) return nullptr;
+  return info.hProcess;
+}
+
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring text(path, n);
+  return text.substr(0, text.find_last_of(L'\\'));
+}
+
+}  // namespace
+
+std::wstring BuildSetupParameters(const std::wstring& baseText, bool silent, HWND notifyWindow,
+                                  const std::wstring& installDirectory) {
+  CCommandParser parser;
+  parser.Parse(baseText, L"");
+  parser.Set(L"/S", L"");
+  for (const wchar_t* key : {L"/DOMAIN", L"/PASSWORD", L"/USER", L"/runas", L"/admin"}) {
+    parser.Remove(key);
+  }
+  if (silent) {
+    parser.Remove(L"/Show");
+  } else {
+    parser.Set(L"/Show", L"");
+  }
+  wchar_t window[32];
+  swprintf(window, 32, L"%u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(notifyWindow)));
+  return parser.ToString() + L" /NOTIFYWND=" + window + L"  /D=" + installDirectory;
+}
+
+HWND NotifyWindowFromParameters(const std::wstring& parameters) {
+  const std::wstring key = L"/notifywnd=";
+  const size_t at = Lower(parameters).find(key);
+  if (at == std::wstring::npos) return nullptr;
+  const size_t start = at + key.size();
+  const std::wstring value = parameters.substr(start, parameters.find(L' ', start) - start);
+  if (value.empty()) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(wcstoul(value.c_str(), nullptr, 10)));
+}
+
+std::wstring OwnArguments() {
+  const wchar_t* line = GetCommandLineW();
+  // Skip the program name as the C runtime does: quoted, or up to a blank.
+  if (*line == L'"') {
+    ++line;
+    while (*line && *line != L'"') ++line;
+    if (*line) ++line;
+  } else {
+    while (*line && *line != L' ' && *line != L'\t') ++line;
+  }
+  return TrimWhite(line);
+}
+
+bool PrepareSetupStart(CProduct& product, const std::wstring& downloadedPath, HWND notifyWindow,
+                       bool silent, std::wstring* parameters) {
+  std::wstring version;
+  if (FileExists(downloadedPath) && GetFileVersionText(downloadedPath, &version, 8191)) {
+    product.Version = version;
+  }
+  if (product.IsInstalledNewer()) {
+    Statistics().SendInstStatEx(132, L"");
+    product.refusalText = LoadResourceString(145);
+    return false;
+  }
+  Statistics().SendInstStatEx(123, L"");
+  std::wstring base = TrimWhite(product.SetupParam);
+  if (base.empty()) {
+    base = OwnArguments();
+    product.SetupParam = base;
+  }
+  *parameters = BuildSetupParameters(base, silent, notifyWindow, product.installDirectory);
+  return true;
+}
+
+bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& parameters,
+                         const SetupWatchSettings& settings) {
+  const HWND notifyWindow = NotifyWindowFromParameters(parameters);
+  CHandle process;
+  if (CheckTrustedOrRefuse(setupPath, true)) process.Reset(StartProcess(setupPath, parameters));
+  Statistics().SendInstStatEx(125, L"");
+  Statistics().SendInstStat(2000, 16);
+  if (!process.Valid()) return false;
+  WatchMutex(settings);
+  SendFinished(notifyWindow);
+  return true;
+}
+
+bool AskToRunFirstAid() {
+  const std::wstring product = LoadResourceString(kStrProductName);
+  const std::wstring text = L"发现" + product +
+                            L"安装程序非正常结束，需要运行系统急救箱进行系统急救，然后再尝试安装" +
+                            product + L"！\r\n点击确定运行系统急救箱！";
+  return MessageBoxW(nullptr, text.c_str(), product.c_str(), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+bool RunTrusted(const std::wstring& path, const std::wstring& parameters) {
+  std::wstring full = path;
+  if (full.size() < 2 || (full[1] != L':' && full.rfind(L"\\\\", 0) != 0)) {
+    full = OwnFolder() + L"\\" + path;
+  }
+  if (!CheckTrustedOrRefuse(full, true)) return false;
+  SHELLEXECUTEINFOW info = {sizeof(info)};
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpFile = full.c_str();
+  info.lpParameters = parameters.c_str();
+  info.nShow = SW_SHOW;
+  return ShellExecuteExW(&info) != FALSE;
+}
+
+void LaunchInstalledClient() {
+  const CProduct& product = CProduct::Instance();
+  std::wstring folder;
+  if (!ReadRegText(product.clientRegistryRoot, product.clientRegistryKey,
+                   product.clientRegistryValue, 512, &folder)) {
+    return;
+  }
+  const std::wstring client = folder + L"\\Orvsafe.exe";
+  if (!FileExists(client)) return;
+  if (!IsFileSignedByMaker(client)) ShowDamagedFileMessage(client, L"Orv安全卫士");
+  RunTrusted(client, L"/from=Installer");
+}

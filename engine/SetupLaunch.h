@@ -1,0 +1,67 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+class CProduct;
+
+// The client setup's side of the installation: its parameter text, its
+// launch through the trusted-file gate, the watch of its mutex and the
+// messages it exchanges with the install page.
+
+// Codes of the setup's WM_COPYDATA messages (dwData) and message 3029.
+enum SetupMessage : ULONG_PTR {
+  kSetupStartTimer = 0x0E10,  // message 3029 only
+  kSetupEndProcess = 0x0E13,
+  kSetupProgress = 0x0E15,
+  kSetupSucceeded = 0x0E16,
+  kSetupFinished = 0x0E17,
+};
+inline constexpr UINT kSetupNotifyMessage = 3029;
+inline constexpr wchar_t kSetupMutexName[] = L"daviziru_Install";
+
+// The setup's parameter text: |baseText| parsed, "/S" set, credentials,
+// "/runas" and "/admin" removed, "/Show" set unless silent, then
+// " /NOTIFYWND=<window>  /D=<folder>" (the folder last and unquoted).
+std::wstring BuildSetupParameters(const std::wstring& baseText, bool silent, HWND notifyWindow,
+                                  const std::wstring& installDirectory);
+
+// The window named by "/NOTIFYWND=" in a parameter text, or null.
+HWND NotifyWindowFromParameters(const std::wstring& parameters);
+
+// The installer's own arguments: its command line without the program name.
+std::wstring OwnArguments();
+
+// Prepares the setup's start on the product descriptor: the setup's file
+// version becomes Version; an installed client that is newer refuses
+// (event 132, refusal text string 145; answers false). Otherwise fills
+// |parameters| (event 123) and answers true.
+bool PrepareSetupStart(CProduct& product, const std::wstring& downloadedPath, HWND notifyWindow,
+                       bool silent, std::wstring* parameters);
+
+// Timings and the first-aid offer of the watch; tests shorten and replace.
+struct SetupWatchSettings {
+  DWORD pollMs = 1000;
+  DWORD appearLimitMs = 10000;
+  DWORD runLimitMs = 3000000;
+  // Called when the mutex never appeared: the first-aid offer.
+  std::function<void()> offerFirstAid;
+};
+
+// Starts the setup (after the trusted-file gate) and watches its mutex
+// until it is gone; finally sends 0x0E17 to the notification window.
+// False when the setup could not be started.
+bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& parameters,
+                         const SetupWatchSettings& settings = SetupWatchSettings());
+
+// Shows the first-aid offer; true when the user accepts.
+bool AskToRunFirstAid();
+
+// Runs a maker program (relative paths are taken from the installer's own
+// folder) once it passes the trusted-file gate.
+bool RunTrusted(const std::wstring& path, const std::wstring& parameters);
+
+// Starts the installed client with "/from=Installer".
+void LaunchInstalledClient();

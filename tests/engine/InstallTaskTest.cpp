@@ -1,0 +1,163 @@
+#include "engine/InstallTask.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "config/Product.h"
+#include "telemetry/FileDigest.h"
+#include "tests/support/RecordingStatistics.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+std::wstring Double(const wchar_t* relative) {
+  return testfiles::Beside(std::wstring(L"..\\..\\testing\\client\\files\\") + relative);
+}
+
+TEST(SetupParameters, SwitchesCredentialsAndTheFolderLast) {
+  const HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(4242));
+  // The folder is last and unquoted, after two blanks.
+  EXPECT_EQ(BuildSetupParameters(L"/x=1", false, window, L"C:\\Program Files\\Orv Safe"),
+            L"/S /Show /x=1 /NOTIFYWND=4242  /D=C:\\Program Files\\Orv Safe");
+  EXPECT_EQ(BuildSetupParameters(L"/x=1", true, window, L"C:\\Program Files\\Orv Safe"),
+            L"/S /x=1 /NOTIFYWND=4242  /D=C:\\Program Files\\Orv Safe");
+  // A base text that holds /S keeps its first value; /Show goes when silent.
+  EXPECT_EQ(BuildSetupParameters(L"/s=keep /Show=5 PID=1", true, window, L"D:\\x"),
+            L"/s=keep PID=1 /NOTIFYWND=4242  /D=D:\\x");
+  // Credentials, /runas and /admin never reach the setup.
+  EXPECT_EQ(BuildSetupParameters(L"/USER=bob /PASSWORD=pw /domain=corp /runas /ADMIN=2 /k", false,
+                                 window, L"D:\\x"),
+            L"/k /S /Show /NOTIFYWND=4242  /D=D:\\x");
+}
+
+TEST(SetupParameters, EmptyBaseStartsFromTheProgramPath) {
+  wchar_t own[MAX_PATH];
+  GetModuleFileNameW(nullptr, own, MAX_PATH);
+  const std::wstring text = BuildSetupParameters(L"", false, nullptr, L"D:\\x");
+  EXPECT_NE(text.find(own), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"/S /Show"), std::wstring::npos) << text;
+}
+
+TEST(SetupParameters, NotifyWindowIsReadBack) {
+  EXPECT_EQ(NotifyWindowFromParameters(L"/S /notifywnd=123  /D=C:\\a b"),
+            reinterpret_cast<HWND>(static_cast<UINT_PTR>(123)));
+  EXPECT_EQ(NotifyWindowFromParameters(L"/S /D=C:\\x"), nullptr);
+  EXPECT_EQ(NotifyWindowFromParameters(L"/S /NOTIFYWND="), nullptr);
+}
+
+TEST(SetupStart, InstalledNewerClientRefuses) {
+  CRecordingStatistics statistics;
+  InstallStatistics(&statistics);
+  CProduct product;
+  product.installed = 1;
+  product.enterpriseVersion = L"99.0.0.0";
+  std::wstring parameters;
+  EXPECT_FALSE(PrepareSetupStart(product, Double(L"signed\\Orvsafe.exe"), nullptr, false, &parameters));
+  EXPECT_EQ(product.Version, L"10.2.0.1500");  // the setup's file version
+  EXPECT_EQ(product.refusalText, L"您安装的版本比现有版本低，无法正常安装");
+  EXPECT_EQ(statistics.Lines(), (Lines{"event 132"}));
+
+  product.enterpriseVersion = L"1.0.0.0";
+  product.SetupParam = L" /x=1 ";
+  product.installDirectory = L"C:\\Orv Dir";
+  EXPECT_TRUE(PrepareSetupStart(product, Double(L"signed\\Orvsafe.exe"), nullptr, true, &parameters));
+  EXPECT_EQ(parameters, L"/S /x=1 /NOTIFYWND=0  /D=C:\\Orv Dir");
+  InstallStatistics(nullptr);
+}
+
+// Records notifications from the install task's worker.
+class CPage : public IPage {
+ public:
+  void Notify(int code, int param) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back({code, param});
+    signal_.notify_all();
+  }
+  std::vector<std::pair<int, int>> WaitFor(size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    signal_.wait_for(lock, timeout, [&] { return events_.size() >= count; });
+    return events_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable signal_;
+  std::vector<std::pair<int, int>> events_;
+};
+
+struct VerifyCase {
+  const wchar_t* setup;
+  bool wrongMd5;
+  int verify;
+  Lines reports;
+};
+
+TEST(InstallTask, VerificationFailuresEndWith8192Only) {
+  const VerifyCase cases[] = {
+      {L"signed\\missing.exe", false, CInstallTask::kVerifyMissing, {"event 124"}},
+      {L"signed\\DaviZirU.tpi", false, CInstallTask::kVerifyNotAnImage, {"event 124"}},
+      {L"unsigned\\Orvsafe.exe", false, CInstallTask::kVerifySignatureRefused,
+       {"report 31", "event 2000/17", "event 124"}},
+      {L"signed\\Orvsafe.exe", true, CInstallTask::kVerifyChecksumMismatch, {"report 30", "event 124"}},
+  };
+  for (const auto& c : cases) {
+    const std::wstring md5 = c.wrongMd5 ? L"0123456789ABCDEF0123456789ABCDEF" : L"";
+    EXPECT_EQ(CInstallTask::VerifySetup(Double(c.setup), md5), c.verify) << c.setup;
+    CRecordingStatistics statistics;
+    InstallStatistics(&statistics);
+    CPage page;
+    CInstallTask task;
+    task.SetSetupPath(Double(c.setup));
+    task.SetExpectedMd5(md5);
+    task.SetObserver(&page);
+    ASSERT_TRUE(task.Start());
+    page.WaitFor(1, 10s);
+    Sleep(200);  // nothing may follow: never 8195
+    EXPECT_EQ(page.WaitFor(2, 0ms), (std::vector<std::pair<int, int>>{{kNotifySetupFailed, 100}}))
+        << c.setup;
+    EXPECT_EQ(statistics.Lines(), c.reports) << c.setup;
+    InstallStatistics(nullptr);
+  }
+}
+
+TEST(InstallTask, SetupWithoutItsMutexLeadsToTheFirstAidOffer) {
+  std::atomic<int> offers{0};
+  SetupWatchSettings watch;
+  watch.appearLimitMs = 2000;
+  watch.pollMs = 200;
+  watch.offerFirstAid = [&] { ++offers; };
+  CPage page;
+  CInstallTask task;
+  task.SetSetupPath(Double(L"signed\\Orvsafe.exe"));  // ends at once, never makes the mutex
+  task.SetParameters(L"/S");
+  task.SetWatchSettings(watch);
+  task.SetObserver(&page);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(task.Start());
+  for (int i = 0; i < 100 && offers == 0; ++i) Sleep(100);
+  EXPECT_EQ(offers, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 1900ms);
+  EXPECT_TRUE(page.WaitFor(1, 200ms).empty());  // a started setup sends no notification
+}
+
+TEST(InstallTask, DetachStopsEveryNotification) {
+  CPage page;
+  {
+    CInstallTask task;
+    task.SetSetupPath(Double(L"signed\\missing.exe"));
+    task.SetObserver(&page);
+    task.Detach();
+    ASSERT_TRUE(task.Start());
+  }  // the task is gone; its worker runs on with its own state
+  EXPECT_TRUE(page.WaitFor(1, 1s).empty());
+}
+
+}  // namespace
