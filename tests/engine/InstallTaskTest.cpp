@@ -161,3 +161,47 @@ TEST(InstallTask, DetachStopsEveryNotification) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> gReceived;
+DWORD gReceiverThread = 0;
+
+LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kTaskNotifyMessage) {
+    EXPECT_EQ(GetCurrentThreadId(), gReceiverThread);  // delivered on the window's thread
+    gReceived.push_back({wParam, lParam});
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(TaskNotifications, ArriveAsMessage2025OnTheWindowsThread) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = ReceiverProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"OrvTaskReceiver";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowW(L"OrvTaskReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  gReceiverThread = GetCurrentThreadId();
+  gReceived.clear();
+  CWindowNotifier notifier(window);
+  CInstallTask task;
+  task.SetSetupPath(Double(L"signed\\missing.exe"));
+  task.SetObserver(&notifier);
+  ASSERT_TRUE(task.Start());
+  const DWORD start = GetTickCount();
+  MSG msg;
+  while (gReceived.empty() && GetTickCount() - start < 10000) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(20);
+  }
+  ASSERT_EQ(gReceived.size(), 1u);
+  EXPECT_EQ(gReceived[0].first, static_cast<WPARAM>(kNotifySetupFailed));
+  EXPECT_EQ(gReceived[0].second, 100);
+  DestroyWindow(window);
+}
+
+}  // namespace
