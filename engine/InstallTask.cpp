@@ -6,6 +6,7 @@
 
 #include "common/FileSystem.h"
 #include "config/TrustedFile.h"
+#include "extras/FirstAid.h"
 #include "telemetry/FileDigest.h"
 #include "telemetry/FileSignature.h"
 #include "telemetry/Statistics.h"
@@ -55,7 +56,9 @@ unsigned __stdcall CInstallTask::RunWorker(void* share) {
 }
 
 CInstallTask::CInstallTask() : state_(std::make_shared<State>()) {
-  state_->watch.offerFirstAid = [] { AskToRunFirstAid(); };
+  state_->watch.offerFirstAid = [] {
+    if (AskToRunFirstAid()) RunFirstAidTool();
+  };
 }
 
 CInstallTask::~CInstallTask() { Detach(); }
