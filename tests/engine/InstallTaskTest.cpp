@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "config/Product.h"
+#include "tests/config/ClientFolder.h"
 #include "telemetry/FileDigest.h"
 #include "tests/support/RecordingStatistics.h"
 #include "tests/support/TestFiles.h"
@@ -201,6 +204,77 @@ TEST(TaskNotifications, ArriveAsMessage2025OnTheWindowsThread) {
   ASSERT_EQ(gReceived.size(), 1u);
   EXPECT_EQ(gReceived[0].first, static_cast<WPARAM>(kNotifySetupFailed));
   EXPECT_EQ(gReceived[0].second, 100);
+  DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstalledClient, IsStartedWithFromInstaller) {
+  testfiles::CTempFolder temp;
+  const std::wstring marker = temp.File(L"client.txt");
+  SetEnvironmentVariableW(L"ORV_DOUBLE_MARKER", marker.c_str());
+  CClientFolder client;
+  client.Add(L"Orvsafe.exe");
+  client.Register();
+  LaunchInstalledClient();
+  std::string seen;
+  for (int i = 0; i < 100 && seen.empty(); ++i) {
+    Sleep(100);
+    if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      const auto bytes = testfiles::Read(marker);
+      seen.assign(bytes.begin(), bytes.end());
+    }
+  }
+  EXPECT_EQ(seen, "/from=Installer");
+  SetEnvironmentVariableW(L"ORV_DOUBLE_MARKER", nullptr);
+}
+
+std::vector<size_t> gZeroSizes;
+std::vector<ULONG_PTR> gCodes;
+
+// Keeps each WM_COPYDATA's code and, when all its bytes are zero, its size.
+LRESULT CALLBACK CopyDataProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_COPYDATA) return DefWindowProcW(window, message, wParam, lParam);
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  gCodes.push_back(data->dwData);
+  const auto* bytes = static_cast<const BYTE*>(data->lpData);
+  const bool zeros = std::all_of(bytes, bytes + data->cbData, [](BYTE b) { return b == 0; });
+  gZeroSizes.push_back(zeros ? data->cbData : 0);
+  return TRUE;
+}
+
+TEST(SetupWatch, FinalMessageCarries1044ZeroBytes) {
+  auto& codes = gCodes;
+  auto& sizes = gZeroSizes;
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = CopyDataProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"OrvSetupReceiver";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowW(L"OrvSetupReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  SetupWatchSettings watch;
+  watch.appearLimitMs = 500;
+  watch.pollMs = 100;
+  watch.offerFirstAid = [] {};
+  const std::wstring parameters = BuildSetupParameters(L"", true, window, L"C:\\x");
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    EXPECT_TRUE(LaunchAndWatchSetup(Double(L"signed\\Orvsafe.exe"), parameters, watch));
+    done = true;
+  });
+  MSG msg;
+  while (!done) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  worker.join();
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(codes[0], static_cast<ULONG_PTR>(kSetupFinished));
+  EXPECT_EQ(sizes[0], 1044u);
   DestroyWindow(window);
 }
 
