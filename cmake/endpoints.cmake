@@ -55,7 +55,8 @@ set(ORV_COMPATIBLE_URL    "http://${ORV_CONSUMER_HOST}/safesetup_2000.exe")
 # Public keys compiled into the installer, and the trailer key that signs the
 # built executable and its carried components. Each folder holds
 #   trailer-4096.pem, descriptor-key0.pem, descriptor-key1.pem,
-#   legacy-key0.pem .. legacy-key3.pem
+#   legacy-key0.pem .. legacy-key3.pem,
+#   cloud-answer-1024.pem, cloud-request-1024.pem
 # (public PEM files are enough for the keys the installer only verifies with).
 if(ORV_FLAVOUR STREQUAL "loopback")
   set(ORV_PUBLIC_KEY_DIR "${CMAKE_SOURCE_DIR}/keys/development")

@@ -19,7 +19,9 @@ set(_key_names
   kLegacy0=legacy-key0.pem
   kLegacy1=legacy-key1.pem
   kLegacy2=legacy-key2.pem
-  kLegacy3=legacy-key3.pem)
+  kLegacy3=legacy-key3.pem
+  kCloudAnswer=cloud-answer-1024.pem
+  kCloudRequest=cloud-request-1024.pem)
 set(_key_args)
 set(_key_files)
 foreach(pair ${_key_names})

@@ -22,6 +22,7 @@ constexpr size_t kGrowth = 10240;
 constexpr int kWaitTimedOut = 90;
 constexpr int kThreadFailed = 27;
 constexpr char kSetCookie[] = "Set-Cookie:";
+constexpr int kResolve = 10203;  // libcurl's CURLOPT_RESOLVE (a string list)
 
 size_t WriteAnswer(char* data, size_t size, size_t count, void* user) {
   static_cast<Transfer*>(user)->answer.Append(data, size * count);
@@ -65,7 +66,19 @@ void SetProxy(CNetLibrary& net, void* handle, const CNetRequest::Settings& s) {
   }
 }
 
-void SetOptions(CNetLibrary& net, void* handle, Transfer& t, void** headerList) {
+// The string lists a transfer hands to the library; freed after it.
+struct OptionLists {
+  void* headers = nullptr;
+  void* resolve = nullptr;
+};
+
+void SetResolve(CNetLibrary& net, void* handle, const CNetRequest::Settings& s, void** list) {
+  for (const std::string& entry : s.resolveEntries) *list = net.StringListAppend(*list, entry.c_str());
+  if (*list) net.SetOption(handle, kResolve, *list);
+}
+
+void SetOptions(CNetLibrary& net, void* handle, Transfer& t, OptionLists* lists) {
+  void** headerList = &lists->headers;
   const CNetRequest::Settings& s = t.settings;
   net.SetOption(handle, kHttpGet, 1L);
   net.SetOption(handle, kUrl, t.url.c_str());
@@ -101,17 +114,19 @@ void SetOptions(CNetLibrary& net, void* handle, Transfer& t, void** headerList) 
   if (!s.cookie.empty()) net.SetOption(handle, kCookie, s.cookie.c_str());
   if (s.keepAlive) net.SetOption(handle, kTcpKeepAlive, 1L);
   SetIfSet(net, handle, kIpResolve, s.ipResolve);
+  SetResolve(net, handle, s, &lists->resolve);
 }
 
 int Perform(Transfer& t) {
   CNetLibrary& net = CNetLibrary::Instance();
   void* handle = net.EasyInit();
   if (!handle) return 2;
-  void* headerList = nullptr;
-  SetOptions(net, handle, t, &headerList);
+  OptionLists lists;
+  SetOptions(net, handle, t, &lists);
   const int result = net.EasyPerform(handle);
   net.EasyCleanup(handle);
-  net.StringListFree(headerList);
+  net.StringListFree(lists.headers);
+  net.StringListFree(lists.resolve);
   return result;
 }
 

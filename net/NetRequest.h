@@ -30,6 +30,9 @@ class CNetRequest {
     bool collectCookies = false;
     bool keepAlive = false;
     long ipResolve = -1;
+    // Resolver overrides "host:port:address" handed to the library as they
+    // are (libcurl's CURLOPT_RESOLVE).
+    std::vector<std::string> resolveEntries;
   };
 
   // The answer bytes: the buffer starts at 10240 bytes and grows to what it

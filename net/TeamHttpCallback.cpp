@@ -1,0 +1,28 @@
+#include "net/TeamHttpCallback.h"
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
+
+#include <cstdio>
+
+#include "common/TextConvert.h"
+#include "config/Product.h"
+#include "net/DirectConnection.h"
+
+std::string Md5Hex(const std::string& bytes) {
+  unsigned char digest[MD5_DIGEST_LENGTH] = {};
+  MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+  char text[2 * MD5_DIGEST_LENGTH + 1] = {};
+  for (int i = 0; i < MD5_DIGEST_LENGTH; ++i) std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
+  return text;
+}
+
+std::string CTeamHttpCallback::Digest(const std::string& bytes) { return Md5Hex(bytes); }
+
+bool CTeamHttpCallback::Proxy(std::string* host, unsigned* port) {
+  if (!ShouldUseConfiguredProxy()) return false;
+  const CProduct& product = CProduct::Instance();
+  *host = ToAnsi(product.proxyHost);
+  *port = product.proxyPort;
+  return true;
+}

@@ -1,0 +1,120 @@
+// The force-update check with a signed package carried as resource EXE 330.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "common/FileSystem.h"
+#include "config/Product.h"
+#include "net/CloudApiAnswer.h"
+#include "net/OfflinePackExtract.h"
+#include "net/OfflinePackHelper.h"
+#include "tests/net/CloudTestSupport.h"
+#include "tests/support/SimulatorClient.h"
+
+namespace {
+
+using cloudtest::Configure;
+using cloudtest::Received;
+
+constexpr wchar_t kPackageVersion[] = L"10.2.0.1500";  // testing/client's Orvsafe.exe
+
+class CloudPack : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(cloudtest::BindNetLibrary()); }
+  void SetUp() override {
+    ASSERT_TRUE(simulator::Reset());
+    cloudtest::ClearCloudRegistry();
+    CProduct::Instance().Version.clear();
+  }
+  void TearDown() override { cloudtest::ClearCloudRegistry(); }
+
+  static ForceUpdateSettings Settings() {
+    ForceUpdateSettings settings;
+    settings.httpsUrl = cloudtest::HttpsForceUpdateUrl();
+    settings.httpUrl = cloudtest::HttpForceUpdateUrl();
+    return settings;
+  }
+  static void Answer(const std::wstring& extra, const std::wstring& required) {
+    Configure(L"answer_type=1&data={\"daviziruver\":\"" + required + L"\"}" + extra);
+  }
+};
+
+TEST_F(CloudPack, PackageIsExtractedBesideTheTemporaryFolderAndVerified) {
+  COfflinePackHelper helper(Settings());
+  const std::wstring path = helper.GetPackagePath();
+  EXPECT_EQ(path, OfflinePackFolder() + L"cloud_tests.exe");
+  EXPECT_NE(OfflinePackFolder().find(L"\\{5D71384B-38EA-4fe7-8C03-64840F939E27}\\"), std::wstring::npos);
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_TRUE(helper.HasValidPackage());
+  EXPECT_EQ(helper.PackageVersion(), kPackageVersion);
+}
+
+TEST_F(CloudPack, RequiredVersionDecides) {
+  const struct {
+    const wchar_t* required;
+    const wchar_t* extra;
+    bool online;
+  } cases[] = {
+      {L"10.2.0.1600", L"", true},
+      {L"10.2.0.1500", L"", false},
+      {L"10.1.9.9999", L"", false},
+      {L"11.0.0.0", L"&extra={\"errorno\":1}", false},  // an error keeps the package
+      {L"11.0.0.0", L"&extra={\"errorno\":0}", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(simulator::Reset());
+    CProduct::Instance().Version.clear();
+    Answer(c.extra, c.required);
+    COfflinePackHelper helper(Settings());
+    EXPECT_EQ(helper.IsOnlineNeeded(), c.online) << c.required << c.extra;
+    EXPECT_EQ(CProduct::Instance().Version, c.online ? L"" : kPackageVersion);
+    EXPECT_FALSE(helper.GetPackagePath().empty());  // the package stays for a failed download
+    const Json::Value received = Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]["q"].asString(), "{\"src\":\"inst\"}");
+    EXPECT_EQ(received[0]["q_key"].asString(), "answer");
+    EXPECT_EQ(received[0]["signature"].asString(), "ok");
+  }
+}
+
+TEST_F(CloudPack, CheckRunsOnceAndAccessorsShareIt) {
+  Answer(L"", L"99.0.0.0");
+  COfflinePackHelper helper(Settings());
+  EXPECT_TRUE(helper.IsOnlineNeeded());
+  Answer(L"", L"1.0.0.0");
+  EXPECT_TRUE(helper.IsOnlineNeeded());
+  EXPECT_TRUE(helper.HasValidPackage());
+  EXPECT_EQ(Received().size(), 1u);
+}
+
+TEST_F(CloudPack, HttpsFailureIsRetriedOverHttp) {
+  simulator::Get(L"/__sim/fault?path=/api/custom/forceupdate&fault=reset&times=1");
+  Answer(L"", L"99.0.0.0");
+  COfflinePackHelper helper(Settings());
+  EXPECT_TRUE(helper.IsOnlineNeeded());  // decided by the HTTP answer
+  const std::string records = simulator::Get(L"/__sim/requests?kind=cloud");
+  Json::Value list;
+  ASSERT_TRUE(ParseJson(records, &list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["scheme"].asString(), "https");
+  EXPECT_EQ(list[1]["scheme"].asString(), "http");
+}
+
+TEST_F(CloudPack, NetworkFailureKeepsThePackage) {
+  simulator::Get(L"/__sim/fault?path=/api/custom/forceupdate&fault=reset&times=2");
+  Answer(L"", L"99.0.0.0");
+  COfflinePackHelper helper(Settings());
+  EXPECT_FALSE(helper.IsOnlineNeeded());
+  EXPECT_EQ(CProduct::Instance().Version, kPackageVersion);
+}
+
+TEST_F(CloudPack, MalformedAnswersKeepThePackage) {
+  for (const wchar_t* body : {L"not json", L"{\"data\":{}}", L"{\"errno\":0,\"type\":0,\"data\":[]}"}) {
+    ASSERT_TRUE(simulator::Reset());
+    Configure(std::wstring(L"body=") + body);
+    COfflinePackHelper helper(Settings());
+    EXPECT_FALSE(helper.IsOnlineNeeded()) << body;
+  }
+}
+
+}  // namespace
