@@ -40,6 +40,8 @@
 // The environment variable ORV_CLIENT_SETUP_SWITCHES may hold further
 // switches, read before the command line's, for tests that start the setup
 // through the installer and do not write its command line themselves.
+// ORV_CLIENT_SETUP_RECORD may name a file that receives the arguments the
+// setup was started with (UTF-8), so such tests can read them back.
 #include <windows.h>
 
 #include <string>
@@ -59,11 +61,27 @@ std::wstring EnvironmentSwitches() {
   return text;
 }
 
+void RecordArguments(const std::wstring& arguments) {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"ORV_CLIENT_SETUP_RECORD", path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, arguments.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return;
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, arguments.c_str(), -1, &text[0], size, nullptr, nullptr);
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(size - 1), &written, nullptr);
+  CloseHandle(file);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   SetupOptions options;
   ReadSetupSwitches(EnvironmentSwitches(), &options);
+  RecordArguments(ArgumentsOf(GetCommandLineW()));
   ReadSetupSwitches(ArgumentsOf(GetCommandLineW()), &options);
   return RunSetup(options, instance);
 }
