@@ -279,3 +279,14 @@ TEST(SetupWatch, FinalMessageCarries1044ZeroBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupWatch, DefaultLimits) {
+  const SetupWatchSettings watch;
+  EXPECT_EQ(watch.pollMs, 1000u);
+  EXPECT_EQ(watch.appearLimitMs, 10000u);    // the first-aid offer after 10 s
+  EXPECT_EQ(watch.runLimitMs, 3000000u);     // 50 minutes
+}
+
+}  // namespace
