@@ -9,11 +9,25 @@
 #include "config/ClientProbes.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/Product.h"
+#include "net/Firewall.h"
+#include "resources/StringTable.h"
 #include "startup/CommandParser.h"
+#include "startup/EnvironmentChecks.h"
+#include "startup/SingleInstance.h"
+#include "startup/SingleInstanceMutexes.h"
 #include "startup/OsVersionCheck.h"
+#include "startup/ParentProcess.h"
+#include "telemetry/Statistics.h"
+#include "telemetry/StatisticsService.h"
 #include "wizard/MainDialog.h"
 
 namespace {
+
+std::wstring OwnPath() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, n < MAX_PATH ? n : 0);
+}
 
 bool IsInstalledSaasClient() {
   const CProduct& product = CProduct::Instance();
@@ -30,7 +44,7 @@ void CStartupSteps::ParseCommandLine(const std::wstring& text) {
 
 bool CStartupSteps::RunElevationCheck() { return false; }
 
-bool CStartupSteps::FindRunningInstance() { return false; }
+bool CStartupSteps::FindRunningInstance() { return FindAndActivateRunningInstance(); }
 
 void CStartupSteps::PrepareUiThread() {
   ImmDisableIME(static_cast<DWORD>(-1));
@@ -47,6 +61,8 @@ bool CStartupSteps::RefuseUnsupportedSystem() {
 void CStartupSteps::InitApplication() {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
   InitCommonControlsEx(&controls);
+  RegisterMainWindowClass(instance_);
+  AddFirewallException(OwnPath(), LoadResourceString(kStrInstallerTitle));
 }
 
 void CStartupSteps::FillProductFacts() {
@@ -61,21 +77,31 @@ bool CStartupSteps::IsSilentEnterpriseShortCut() {
          IsInstalledSaasClient();
 }
 
-void CStartupSteps::StartServices() {}
-bool CStartupSteps::CheckTempFolder() { return true; }
+void CStartupSteps::StartServices() { StartStatistics(); }
+bool CStartupSteps::CheckTempFolder() { return ::CheckTempFolder(); }
 bool CStartupSteps::CheckDownloadAddresses() { return true; }
 bool CStartupSteps::CheckEngine() { return true; }
-void CStartupSteps::ReportStarted() {}
+void CStartupSteps::ReportStarted() { Statistics().SendInstStatEx(100, L""); }
 bool CStartupSteps::UnpackUiResources() { return true; }
-bool CStartupSteps::CheckInstalledClient() { return true; }
-void CStartupSteps::ReportParentProcess() {}
+bool CStartupSteps::CheckInstalledClient() {
+  const CProduct& product = CProduct::Instance();
+  if (!product.installed) return true;
+  // The refusal over the terminal-management product needs the skinned
+  // message box; until then such a machine goes on to the wizard.
+  Statistics().SendInstStat(2000, IsClientTrayRunning() ? 18 : 19);
+  return true;
+}
+void CStartupSteps::ReportParentProcess() {
+  const DWORD parent = ParentProcessId();
+  if (parent != 0) Statistics().SendInstStatEx(127, L"parent=" + ProcessImageName(parent));
+}
 void CStartupSteps::LoadTheme() {}
 
 void CStartupSteps::RunMainDialog(int showCommand) {
   RunMainDialogLoop(instance_, CCommandParser::IsSilent() ? SW_HIDE : showCommand);
 }
 
-void CStartupSteps::CloseInstanceMutexes() {}
+void CStartupSteps::CloseInstanceMutexes() { CInstallMutex::Instance().ReleaseAll(); }
 void CStartupSteps::TerminateModule() {}
 
 void CStartupSteps::UninitializeCom() {
@@ -83,7 +109,9 @@ void CStartupSteps::UninitializeCom() {
   comInitialized_ = false;
 }
 
-void CStartupSteps::StopStatistics() {}
+void CStartupSteps::StopStatistics() { ::StopStatistics(); }
 void CStartupSteps::DisposeFeatureImages() {}
 void CStartupSteps::ShutdownGraphics() {}
-void CStartupSteps::RemoveFirewallRule() {}
+void CStartupSteps::RemoveFirewallRule() {
+  RemoveFirewallException(OwnPath(), LoadResourceString(kStrInstallerTitle));
+}

@@ -1,0 +1,35 @@
+#include "startup/StartupMessages.h"
+
+#include "resources/StringTable.h"
+#include "startup/CommandParser.h"
+#include "startup/StartupMessagesStrings.h"
+
+std::wstring StartupMessageText(unsigned stringId) {
+  std::wstring text = LoadResourceString(stringId);
+  if (!text.empty()) return text;
+  for (const StartupMessageFallback& fallback : kStartupMessageFallbacks) {
+    if (fallback.id == stringId) return fallback.text;
+  }
+  return text;
+}
+
+CSystemStartupMessages& CSystemStartupMessages::Default() {
+  static CSystemStartupMessages messages;
+  return messages;
+}
+
+int CSystemStartupMessages::ShowMessage(unsigned stringId) { return Show(stringId, MB_OK); }
+
+int CSystemStartupMessages::ShowConfirm(unsigned stringId) {
+  return Show(stringId, MB_OKCANCEL);
+}
+
+int CSystemStartupMessages::Show(unsigned stringId, UINT buttons) {
+  if (CCommandParser::IsSilent()) return kAnswerCancel;
+  const std::wstring text = StartupMessageText(stringId);
+  const std::wstring caption = LoadResourceString(kStrMessageCaption);
+  const int answer = messageBox_(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONINFORMATION);
+  if (answer == IDOK) return kAnswerOk;
+  if (answer == IDCANCEL) return kAnswerCancel;
+  return kAnswerClosed;
+}

@@ -1,0 +1,135 @@
+#include "telemetry/InstCompReporter.h"
+
+#include <wininet.h>
+#include <process.h>
+
+#include "Endpoints.h"
+#include "config/Product.h"
+#include "net/DirectConnection.h"
+#include "resources/StringTable.h"
+#include "telemetry/OwnVersion.h"
+#include "telemetry/StatisticsRequests.h"
+#include "telemetry/StatisticsService.h"
+
+namespace {
+
+constexpr DWORD kIdleMs = 1500;
+constexpr DWORD kIdleSliceMs = 50;
+constexpr DWORD kStopWaitMs = 5000;
+constexpr DWORD kRequestFlags = 0x8440C100;
+
+class CInternetHandle {
+ public:
+  explicit CInternetHandle(HINTERNET handle) : handle_(handle) {}
+  ~CInternetHandle() {
+    if (handle_) InternetCloseHandle(handle_);
+  }
+  CInternetHandle(const CInternetHandle&) = delete;
+  CInternetHandle& operator=(const CInternetHandle&) = delete;
+  HINTERNET Get() const { return handle_; }
+
+ private:
+  HINTERNET handle_;
+};
+
+bool SetsFailureFlag(int status) {
+  return status == 28 || status == 30 || status == 31 || status == 32 || status == 34;
+}
+
+HINTERNET OpenSession() {
+  const CProduct& product = CProduct::Instance();
+  if (IsDirectConnectionOk() || product.proxyHost.empty() || product.proxyPort == 0) {
+    return InternetOpenW(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  }
+  const std::wstring list = WinInetProxyList(product.proxyHost, product.proxyPort);
+  return InternetOpenW(nullptr, INTERNET_OPEN_TYPE_PROXY, list.c_str(), nullptr, 0);
+}
+
+}  // namespace
+
+CInstCompReporter& CInstCompReporter::Instance() {
+  static CInstCompReporter reporter;
+  return reporter;
+}
+
+CInstCompReporter::CInstCompReporter() : from_(LoadResourceString(kStrDefaultChannel)) {}
+
+CInstCompReporter::~CInstCompReporter() { Stop(); }
+
+void CInstCompReporter::Start() {
+  if (thread_.Valid()) return;
+  stop_ = 0;
+  thread_.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadMain, this, 0, nullptr)));
+}
+
+void CInstCompReporter::Stop() {
+  stop_ = 1;
+  if (!thread_.Valid()) return;
+  // A worker that outlives the wait is left running; the reporter lives to
+  // the process's end.
+  if (WaitForSingleObject(thread_.Get(), kStopWaitMs) == WAIT_OBJECT_0) thread_.Reset();
+}
+
+void CInstCompReporter::Report(int status) {
+  if (status == 35 && failureReported_) return;
+  if (SetsFailureFlag(status)) failureReported_ = true;
+  Queue(status, 0);
+}
+
+void CInstCompReporter::ReportWithTime(int status, int usetime) { Queue(status, usetime); }
+
+void CInstCompReporter::SetFrom(const std::wstring& from) {
+  if (from.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  from_ = from;
+}
+
+size_t CInstCompReporter::Pending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queue_.size();
+}
+
+void CInstCompReporter::Queue(int status, int usetime) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back(
+      QueuedRequestText(status, usetime, StatisticsMachineId(), from_, GetOwnFileVersion()));
+}
+
+bool CInstCompReporter::TakeNext(std::wstring* text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (queue_.empty()) return false;
+  *text = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+// Sends queued requests in order. Once stopped it still sends what is
+// queued (Stop waits up to 5000 ms for that), so the report of a failure
+// that ends the run is not lost with the process.
+unsigned __stdcall CInstCompReporter::ThreadMain(void* reporter) {
+  auto* self = static_cast<CInstCompReporter*>(reporter);
+  for (;;) {
+    std::wstring text;
+    if (self->TakeNext(&text)) {
+      self->Send(text);
+      continue;
+    }
+    if (self->stop_) return 1;
+    for (DWORD slept = 0; slept < kIdleMs && !self->stop_; slept += kIdleSliceMs) Sleep(kIdleSliceMs);
+  }
+}
+
+void CInstCompReporter::Send(const std::wstring& text) {
+  CInternetHandle session(OpenSession());
+  if (!session.Get()) return;
+  CInternetHandle connection(InternetConnectW(session.Get(), endpoints::kStatHost,
+                                              endpoints::kStatPort, nullptr, nullptr,
+                                              INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection.Get()) return;
+  CInternetHandle request(HttpOpenRequestW(connection.Get(), L"GET", text.c_str(), L"HTTP/1.1",
+                                           nullptr, nullptr, kRequestFlags, 0));
+  if (!request.Get() || !HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0)) return;
+  wchar_t status[32];
+  DWORD size = sizeof(status);
+  HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE, status, &size, nullptr);
+}

@@ -1,0 +1,87 @@
+// The system message box standing in for the skinned one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "startup/CommandParser.h"
+#include "startup/StartupMessages.h"
+#include "startup/StartupMessagesStrings.h"
+
+namespace {
+
+struct BoxCall {
+  int calls = 0;
+  std::wstring text;
+  std::wstring caption;
+  UINT flags = 0;
+  int answer = IDOK;
+};
+BoxCall g_box;
+
+int WINAPI FakeMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT flags) {
+  ++g_box.calls;
+  g_box.text = text;
+  g_box.caption = caption;
+  g_box.flags = flags;
+  return g_box.answer;
+}
+
+class SystemStartupMessages : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = CCommandParser::Global();
+    CCommandParser::Global() = CCommandParser();
+    g_box = BoxCall();
+  }
+  void TearDown() override { CCommandParser::Global() = saved_; }
+  CCommandParser saved_;
+};
+
+TEST(StartupMessageText, ResourceOrBuiltInText) {
+  EXPECT_EQ(StartupMessageText(kStrTempFolderRepairAsk),
+            L"检测到您当前系统临时文件夹出现异常,您是否选择修复?");
+  EXPECT_EQ(StartupMessageText(kStrTempFolderRepairFailed), L"临时文件夹修复失败");
+  EXPECT_EQ(StartupMessageText(kStrTempFolderNotRepaired),
+            L"由于系统临时文件夹没有得到修复,无法继续安装");
+  EXPECT_EQ(StartupMessageText(175), L"Orv企业安全云-安装");
+  EXPECT_EQ(StartupMessageText(9999), L"");
+}
+
+TEST_F(SystemStartupMessages, ConfirmShowsOkCancelWithCaptionAndIcon) {
+  CSystemStartupMessages messages(FakeMessageBox);
+  const struct {
+    int box;
+    int expected;
+  } answers[] = {{IDOK, kAnswerOk}, {IDCANCEL, kAnswerCancel}, {0, kAnswerClosed}};
+  for (const auto& a : answers) {
+    g_box.answer = a.box;
+    EXPECT_EQ(messages.ShowConfirm(kStrTempFolderRepairAsk), a.expected) << a.box;
+  }
+  EXPECT_EQ(g_box.calls, 3);
+  EXPECT_EQ(g_box.text, StartupMessageText(kStrTempFolderRepairAsk));
+  EXPECT_EQ(g_box.caption, L"Orv企业安全云-安装");
+  EXPECT_EQ(g_box.flags, static_cast<UINT>(MB_OKCANCEL | 0x40));
+}
+
+TEST_F(SystemStartupMessages, MessageShowsOk) {
+  CSystemStartupMessages messages(FakeMessageBox);
+  EXPECT_EQ(messages.ShowMessage(kStrTempFolderRepairFailed), kAnswerOk);
+  EXPECT_EQ(g_box.text, L"临时文件夹修复失败");
+  EXPECT_EQ(g_box.flags, static_cast<UINT>(MB_OK | 0x40));
+}
+
+TEST_F(SystemStartupMessages, SilentRunShowsNothingAndAnswersCancel) {
+  CCommandParser::Global().Parse(L"/S");
+  ASSERT_TRUE(CCommandParser::IsSilent());
+  CSystemStartupMessages messages(FakeMessageBox);
+  EXPECT_EQ(messages.ShowConfirm(kStrTempFolderRepairAsk), kAnswerCancel);
+  EXPECT_EQ(messages.ShowMessage(kStrTempFolderNotRepaired), kAnswerCancel);
+  EXPECT_EQ(g_box.calls, 0);
+  // The default instance shows the real box, which must not appear either.
+  EXPECT_EQ(CSystemStartupMessages::Default().ShowConfirm(kStrTempFolderRepairAsk),
+            kAnswerCancel);
+}
+
+}  // namespace
