@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Endpoints.h"
 #include "common/Handle.h"
+#include "tests/support/SimulatorClient.h"
 
 namespace {
 
@@ -128,6 +130,44 @@ TEST_F(InstallerResources, FileVersionAndIcon) {
                              reinterpret_cast<void**>(&name), &length));
   EXPECT_STREQ(name, L"Orv企业安全云");
   EXPECT_NE(FindResourceW(module_, MAKEINTRESOURCEW(128), RT_GROUP_ICON), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics targets the simulator recorded, in arrival order.
+std::vector<std::string> StatTargets() {
+  const std::string body = simulator::Get(L"/__sim/requests?kind=stats");
+  std::vector<std::string> targets;
+  const std::regex target("\"target\": \"([^\"]*)\"");
+  for (std::sregex_iterator it(body.begin(), body.end(), target), end; it != end; ++it) {
+    targets.push_back((*it)[1].str());
+  }
+  return targets;
+}
+
+TEST(InstallerProcess, NormalStartReportsItsStartAndParent) {
+  ASSERT_TRUE(simulator::Reset());
+  const std::wstring trace = TempFile(L"trc");
+  EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
+  DeleteFileW(trace.c_str());
+  std::vector<std::string> targets;
+  for (int i = 0; i < 50; ++i) {
+    targets = StatTargets();
+    if (targets.size() >= 2) break;
+    Sleep(100);
+  }
+  bool started = false, parent = false;
+  for (const std::string& t : targets) {
+    started |= t.find("soft=1000&status=100&") != std::string::npos;
+    parent |= t.find("soft=1000&status=127&") != std::string::npos &&
+              t.find("&parent=startup_tests.exe&") != std::string::npos;
+    const std::regex mid("&m=[0-9a-f]{32}&");
+    EXPECT_TRUE(std::regex_search(t, mid)) << t;
+  }
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(parent);
 }
 
 }  // namespace
