@@ -9,7 +9,10 @@
 #include "config/ClientProbes.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/Product.h"
+#include "Endpoints.h"
+#include "engine/P2SPWrapper.h"
 #include "net/Firewall.h"
+#include "startup/OpenInBrowser.h"
 #include "resources/StringTable.h"
 #include "startup/CommandParser.h"
 #include "startup/EnvironmentChecks.h"
@@ -79,8 +82,34 @@ bool CStartupSteps::IsSilentEnterpriseShortCut() {
 
 void CStartupSteps::StartServices() { StartStatistics(); }
 bool CStartupSteps::CheckTempFolder() { return ::CheckTempFolder(); }
-bool CStartupSteps::CheckDownloadAddresses() { return true; }
-bool CStartupSteps::CheckEngine() { return true; }
+bool CStartupSteps::CheckDownloadAddresses() {
+  for (unsigned id : {kStrPackageUrl, kStrBetaPackageUrl, kStrConfigCabUrl}) {
+    if (IsAllowedDownloadUrl(LoadResourceString(id))) continue;
+    Statistics().Report(24);
+    // The skinned two-button box ("访问官方网站" / "退出") replaces this one;
+    // a silent run answers 2 without showing it.
+    const std::wstring text = L"下载地址已被修改无法保证安装程序是否安全，请联系管理员！";
+    const int answer = CCommandParser::IsSilent()
+                           ? IDCANCEL
+                           : MessageBoxW(nullptr, text.c_str(),
+                                         LoadResourceString(kStrMessageCaption).c_str(),
+                                         MB_OKCANCEL | MB_ICONINFORMATION);
+    if (answer == IDOK) OpenInBrowser(endpoints::kPortalUrl);
+    return false;
+  }
+  return true;
+}
+
+bool CStartupSteps::CheckEngine() {
+  CP2SPWrapper& engine = CP2SPWrapper::Instance();
+  if (engine.LoadEngine() && engine.InitEngine()) return true;
+  Statistics().SendInstStatEx(101, L"");
+  Statistics().Report(25);
+  // Shown even in a silent run: the installer cannot go on.
+  MessageBoxW(nullptr, LoadResourceString(141).c_str(),
+              LoadResourceString(kStrMessageCaption).c_str(), MB_OK | MB_ICONINFORMATION);
+  return false;
+}
 void CStartupSteps::ReportStarted() { Statistics().SendInstStatEx(100, L""); }
 bool CStartupSteps::UnpackUiResources() { return true; }
 bool CStartupSteps::CheckInstalledClient() {
