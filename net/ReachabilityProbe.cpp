@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "common/InternetHandle.h"
+
 #include "config/Product.h"
 #include "net/DirectConnection.h"
 
@@ -11,20 +13,6 @@ namespace {
 constexpr DWORD kRelaxedCertificateChecks = 0x3180;
 // Process-wide WinINet time-outs set by the probe, in milliseconds.
 constexpr DWORD kProbeTimeoutMs = 30;
-
-class CInternetHandle {
- public:
-  explicit CInternetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
-  ~CInternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  CInternetHandle(const CInternetHandle&) = delete;
-  CInternetHandle& operator=(const CInternetHandle&) = delete;
-  HINTERNET Get() const { return handle_; }
-
- private:
-  HINTERNET handle_;
-};
 
 struct UrlParts {
   wchar_t host[256] = {};

@@ -1,6 +1,8 @@
 #include "telemetry/InstCompReporter.h"
 
 #include <wininet.h>
+
+#include "common/InternetHandle.h"
 #include <process.h>
 
 #include "Endpoints.h"
@@ -17,20 +19,6 @@ constexpr DWORD kIdleMs = 1500;
 constexpr DWORD kIdleSliceMs = 50;
 constexpr DWORD kStopWaitMs = 5000;
 constexpr DWORD kRequestFlags = 0x8440C100;
-
-class CInternetHandle {
- public:
-  explicit CInternetHandle(HINTERNET handle) : handle_(handle) {}
-  ~CInternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  CInternetHandle(const CInternetHandle&) = delete;
-  CInternetHandle& operator=(const CInternetHandle&) = delete;
-  HINTERNET Get() const { return handle_; }
-
- private:
-  HINTERNET handle_;
-};
 
 bool SetsFailureFlag(int status) {
   return status == 28 || status == 30 || status == 31 || status == 32 || status == 34;

@@ -136,16 +136,7 @@ TEST_F(InstallerResources, FileVersionAndIcon) {
 
 namespace {
 
-// The statistics targets the simulator recorded, in arrival order.
-std::vector<std::string> StatTargets() {
-  const std::string body = simulator::Get(L"/__sim/requests?kind=stats");
-  std::vector<std::string> targets;
-  const std::regex target("\"target\": \"([^\"]*)\"");
-  for (std::sregex_iterator it(body.begin(), body.end(), target), end; it != end; ++it) {
-    targets.push_back((*it)[1].str());
-  }
-  return targets;
-}
+using simulator::StatTargets;
 
 TEST(InstallerProcess, NormalStartReportsItsStartAndParent) {
   ASSERT_TRUE(simulator::Reset());

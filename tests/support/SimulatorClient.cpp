@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <regex>
+
 #include "Endpoints.h"
 
 namespace simulator {
@@ -47,6 +49,16 @@ bool Route(const std::wstring& query) {
   unsigned status = 0;
   Get(L"/__sim/route?" + query, &status);
   return status == 200;
+}
+
+std::vector<std::string> StatTargets() {
+  const std::string body = Get(L"/__sim/requests?kind=stats");
+  std::vector<std::string> targets;
+  const std::regex target("\"target\": \"([^\"]*)\"");
+  for (std::sregex_iterator it(body.begin(), body.end(), target), end; it != end; ++it) {
+    targets.push_back((*it)[1].str());
+  }
+  return targets;
 }
 
 bool Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Talks to the endpoint simulator's control API on the loopback HTTP port.
 namespace simulator {
@@ -13,6 +14,9 @@ bool Route(const std::wstring& query);
 
 // Back to the default routes, records cleared.
 bool Reset();
+
+// Targets of the statistics requests recorded so far, in arrival order.
+std::vector<std::string> StatTargets();
 
 // The base addresses of the simulator's ports.
 std::wstring HttpBase();

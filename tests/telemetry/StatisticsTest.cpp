@@ -23,16 +23,7 @@ constexpr char kMid[] = "0123456789abcdef0123456789abcdef";
 
 std::wstring TestMachineId() { return L"0123456789abcdef0123456789abcdef"; }
 
-// Targets of the statistics requests recorded so far, in arrival order.
-std::vector<std::string> StatTargets() {
-  const std::string body = simulator::Get(L"/__sim/requests?kind=stats");
-  std::vector<std::string> targets;
-  const std::regex target("\"target\": \"([^\"]*)\"");
-  for (std::sregex_iterator it(body.begin(), body.end(), target), end; it != end; ++it) {
-    targets.push_back((*it)[1].str());
-  }
-  return targets;
-}
+using simulator::StatTargets;
 
 std::vector<std::string> WaitForTargets(size_t count) {
   std::vector<std::string> targets;
