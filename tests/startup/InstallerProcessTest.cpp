@@ -162,3 +162,56 @@ TEST(InstallerProcess, NormalStartReportsItsStartAndParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wine shows one program the version of Windows 2000 through AppDefaults.
+class CWindows2000For {
+ public:
+  explicit CWindows2000For(const std::wstring& exeName)
+      : key_(L"Software\\Wine\\AppDefaults\\" + exeName) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS) {
+      const wchar_t value[] = L"win2k";
+      RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof(value));
+      RegCloseKey(key);
+    }
+  }
+  ~CWindows2000For() { RegDeleteKeyW(HKEY_CURRENT_USER, key_.c_str()); }
+
+ private:
+  std::wstring key_;
+};
+
+TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
+  CWindows2000For win2k(ORV_INSTALLER_EXE_NAME);
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", trace.c_str());
+  std::wstring commandLine = L"\"" + InstallerPath() + L"\"";
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
+  CHandle process(pi.hProcess), thread(pi.hThread);
+  bool boxShown = false;
+  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
+    HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
+    if (!box) continue;
+    boxShown = true;
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);  // no compatible build today
+  }
+  if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(code, 1u);
+  const std::vector<std::string> steps = ReadLines(trace);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), "6-os-check");  // nothing after the refusal, no teardown
+  DeleteFileW(trace.c_str());
+}
+
+}  // namespace
