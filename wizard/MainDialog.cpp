@@ -4,6 +4,7 @@
 
 #include "common/GdiObject.h"
 #include "resources/StringTable.h"
+#include "startup/SingleInstance.h"
 
 namespace {
 
@@ -30,32 +31,56 @@ void Paint(HWND window) {
   EndPaint(window, &ps);
 }
 
+WNDPROC gClassProc = nullptr;
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       Paint(window);
       return 0;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
+    case kMsgAnotherInstanceStarted:  // a second start hands over to this window
+      ShowWindow(window, SW_RESTORE);
+      SetForegroundWindow(window);
+      return 0;
     default:
-      return DefWindowProcW(window, message, wParam, lParam);
+      return CallWindowProcW(gClassProc, window, message, wParam, lParam);
   }
 }
 
-HWND CreateMainWindow(HINSTANCE instance) {
+// The window is of the installer's main class (registered at start-up, a
+// copy of the dialog class) so that a second start finds it; a plain class
+// of its own stands in when that one is missing.
+const wchar_t* WindowClass(HINSTANCE instance) {
+  WNDCLASSEXW existing = {sizeof(existing)};
+  if (GetClassInfoExW(instance, kMainWindowClassName, &existing)) return kMainWindowClassName;
   WNDCLASSEXW wc = {sizeof(wc)};
-  wc.lpfnWndProc = WindowProc;
+  wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(128));
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);
+  return kClassName;
+}
+
+HWND CreateMainWindow(HINSTANCE instance) {
   const std::wstring title = LoadResourceString(kStrInstallerTitle);
   const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  return CreateWindowExW(0, kClassName, title.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                         x, y, kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, WindowClass(instance), title.c_str(),
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight,
+                                nullptr, nullptr, instance, nullptr);
+  if (!window) return nullptr;
+  gClassProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+  SendMessageW(window, WM_SETICON, ICON_BIG,
+               reinterpret_cast<LPARAM>(LoadIconW(instance, MAKEINTRESOURCEW(128))));
+  return window;
 }
 
 }  // namespace

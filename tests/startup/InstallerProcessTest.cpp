@@ -215,3 +215,38 @@ TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
+  std::wstring commandLine = L"\"" + InstallerPath() + L"\"";
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  CHandle first(pi.hProcess), firstThread(pi.hThread);
+  HWND window = nullptr;
+  for (int i = 0; i < 200 && !window; ++i) {
+    Sleep(50);
+    window = FindWindowW(L"QOrvInstallerMainWnd", nullptr);
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(RunInstaller(L"", trace), 1u);
+  const std::vector<std::string> steps = ReadLines(trace);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), "4-single-instance");  // handed over, nothing else
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(WaitForSingleObject(first.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));  // still running
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(first.Get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD code = 0;
+  GetExitCodeProcess(first.Get(), &code);
+  EXPECT_EQ(code, 1u);
+}
+
+}  // namespace
