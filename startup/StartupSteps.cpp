@@ -14,6 +14,7 @@
 #include "net/Firewall.h"
 #include "resources/StringTable.h"
 #include "startup/CommandParser.h"
+#include "startup/Elevation.h"
 #include "startup/EnvironmentChecks.h"
 #include "startup/OpenInBrowser.h"
 #include "startup/OsVersionCheck.h"
@@ -45,7 +46,7 @@ void CStartupSteps::ParseCommandLine(const std::wstring& text) {
   CCommandParser::Global().Parse(text);
 }
 
-bool CStartupSteps::RunElevationCheck() { return false; }
+bool CStartupSteps::RunElevationCheck() { return ::RunElevationCheck(); }
 
 bool CStartupSteps::FindRunningInstance() { return FindAndActivateRunningInstance(); }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/Module.h"
+#include "startup/Credentials.h"
+
+// Credui.dll loaded from the system folder and its prompt functions
+// resolved; the Windows prompt is used from Windows 6.0 on.
+class CCredUiLibrary {
+ public:
+  CCredUiLibrary();
+  const CredUiApi& Api() const { return api_; }
+  bool Loaded() const { return module_.Get() != nullptr; }
+
+ private:
+  CModule module_;
+  CredUiApi api_;
+};
+
+// Loads |name| from the system folder only: through the safe search where
+// the system has it (AddDllDirectory exists), else by its full path.
+HMODULE LoadSystemLibrary(const wchar_t* name);

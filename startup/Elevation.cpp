@@ -1,0 +1,74 @@
+#include "startup/Elevation.h"
+
+#include "startup/ElevationBase64.h"
+#include "startup/ElevationSystem.h"
+
+namespace {
+
+const wchar_t kAdminSwitch[] = L"/admin";
+
+// Step of the last resort: a copy that may not relaunch runs here when it
+// can write where the installer must.
+bool RunHereOrRefuse(IElevationSystem& system) {
+  if (system.CanWriteMachineUninstallKey()) return false;
+  system.ShowElevationError(-1);
+  return true;
+}
+
+std::wstring PromptMessage(const std::wstring& exePath, const std::wstring& parameters) {
+  return L"执行路径：\"" + exePath + L"\" " + parameters;
+}
+
+bool HandOverToPromptedUser(IElevationSystem& system, const std::wstring& exePath,
+                            const std::wstring& parameters) {
+  Credentials entered;
+  int error = system.PromptForCredentials(PromptMessage(exePath, parameters), &entered);
+  if (error == 0) error = system.LaunchAsUser(entered, exePath, parameters);
+  if (error != 0) system.ShowElevationError(error);
+  return true;
+}
+
+bool HandOver(IElevationSystem& system, CCommandParser& switches, bool admin, int level) {
+  const Credentials given = TakeCredentialSwitches(switches);
+  const std::wstring exePath = system.ExecutablePath();
+  if (!given.user.empty() && !given.password.empty()) {
+    const int error = system.LaunchAsUser(given, exePath, switches.ToString());
+    if (error != 0) system.ShowElevationError(error);
+    return true;
+  }
+  switches.StoreInt(kAdminSwitch, level + 1);
+  const std::wstring parameters = switches.ToString();
+  if (!admin && level + 1 > 1) return HandOverToPromptedUser(system, exePath, parameters);
+  const int error = system.LaunchElevated(exePath, parameters);
+  if (error != 0) system.ShowElevationError(error);
+  return true;
+}
+
+}  // namespace
+
+Credentials TakeCredentialSwitches(CCommandParser& switches) {
+  Credentials taken(switches.StringOf(L"/USER", L""), switches.StringOf(L"/DOMAIN", L""),
+                    switches.StringOf(L"/PASSWORD", L""));
+  if (taken.password.empty() && switches.HasKey(L"/PASSWORDENC")) {
+    taken.password = PasswordFromBase64(switches.StringOf(L"/PASSWORDENC", L""));
+  }
+  for (const wchar_t* key : {L"/DOMAIN", L"/PASSWORD", L"/USER", L"/PASSWORDENC"}) {
+    switches.Remove(key);
+  }
+  return taken;
+}
+
+bool RunElevationCheck(IElevationSystem& system, CCommandParser& switches) {
+  const bool admin = system.IsAdministratorsMember();
+  if (admin && !system.IsProcessNotElevated()) return false;
+  if (!switches.HasKey(kAdminSwitch)) return HandOver(system, switches, admin, 0);
+  if (admin) return RunHereOrRefuse(system);
+  const int level = switches.IntOf(kAdminSwitch, 0);
+  if (level > 1) return RunHereOrRefuse(system);
+  return HandOver(system, switches, admin, level);
+}
+
+bool RunElevationCheck() {
+  CSystemElevation system;
+  return RunElevationCheck(system, CCommandParser::Global());
+}

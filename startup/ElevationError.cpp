@@ -1,0 +1,56 @@
+#include "startup/ElevationError.h"
+
+#include <windows.h>
+
+#include "resources/StringTable.h"
+#include "startup/CommandParser.h"
+
+namespace {
+
+constexpr int kCancelled = ERROR_CANCELLED;  // 1223
+constexpr int kGuardBusy = -2;
+constexpr int kNoCode = -1;
+constexpr DWORD kSystemTextChars = 260;
+
+}  // namespace
+
+void CSystemElevationMessages::ShowError(const std::wstring& text) {
+  const std::wstring caption = LoadResourceString(kStrMessageCaption);
+  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+CSystemElevationMessages& CSystemElevationMessages::Default() {
+  static CSystemElevationMessages messages;
+  return messages;
+}
+
+bool IsQuietElevationCode(int code) {
+  return code == 0 || code == kCancelled || code == kGuardBusy;
+}
+
+std::wstring SystemErrorText(int code) {
+  wchar_t buffer[kSystemTextChars] = {};
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, static_cast<DWORD>(code),
+                                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer,
+                                 kSystemTextChars, nullptr);
+  std::wstring text(buffer, n < kSystemTextChars ? n : 0);
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c != L'\r' && c != L'\n') out.push_back(c);
+  }
+  return out;
+}
+
+std::wstring ElevationErrorText(int code) {
+  std::wstring text = L"提权失败，请以管理员权限安装";
+  if (code == kNoCode) return text;
+  return text + L",错误代码：" + std::to_wstring(code) + L"(" + SystemErrorText(code) + L")";
+}
+
+void ShowElevationError(int code, IElevationMessages& messages) {
+  if (CCommandParser::IsSilent() || IsQuietElevationCode(code)) return;
+  messages.ShowError(ElevationErrorText(code));
+}
+
+void ShowElevationError(int code) { ShowElevationError(code, CSystemElevationMessages::Default()); }
