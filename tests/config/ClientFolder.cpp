@@ -11,6 +11,11 @@ constexpr wchar_t kAppPaths[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\
 }
 
 std::wstring CClientFolder::DoublesFolder() {
+  // Test programs sit one or two levels below the build folder.
+  for (const wchar_t* up : {L"..\\..\\", L"..\\"}) {
+    const std::wstring folder = testfiles::Beside(std::wstring(up) + L"testing\\client\\files");
+    if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return folder;
+  }
   return testfiles::Beside(L"..\\..\\testing\\client\\files");
 }
 

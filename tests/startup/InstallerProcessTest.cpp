@@ -10,6 +10,7 @@
 
 #include "Endpoints.h"
 #include "common/Handle.h"
+#include "tests/config/ClientFolder.h"
 #include "tests/support/SimulatorClient.h"
 
 namespace {
@@ -247,6 +248,27 @@ TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   DWORD code = 0;
   GetExitCodeProcess(first.Get(), &code);
   EXPECT_EQ(code, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallerProcess, SilentEnterpriseShortCutEndsWithoutWindowOrStatistics) {
+  ASSERT_TRUE(simulator::Reset());
+  CClientFolder client;
+  client.AddEnterpriseClient();
+  client.Register();
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(RunInstaller(L"/S /corp=1", trace), 1u);
+  const std::vector<std::string> steps = ReadLines(trace);
+  ASSERT_GE(steps.size(), 2u);
+  EXPECT_EQ(steps[steps.size() - 2], "9-enterprise-short-cut");
+  EXPECT_EQ(steps.back(), "exit-firewall");
+  DeleteFileW(trace.c_str());
+  Sleep(500);
+  EXPECT_TRUE(simulator::StatTargets().empty());
 }
 
 }  // namespace
