@@ -116,8 +116,18 @@ bool CStartupSteps::UnpackUiResources() { return true; }
 bool CStartupSteps::CheckInstalledClient() {
   const CProduct& product = CProduct::Instance();
   if (!product.installed) return true;
-  // The refusal over the terminal-management product needs the skinned
-  // message box; until then such a machine goes on to the wizard.
+  if (IsTerminalManagementAt(product.installDirectory)) {
+    Statistics().SendInstStatEx(134, L"");
+    // The skinned one-button box ("退出") replaces this one; a silent run
+    // answers without showing it.
+    const std::wstring text = L"您已经安装了Orv终端安全管理系统，无法覆盖安装" +
+                              LoadResourceString(kStrProductName) + L"。\n";
+    if (!CCommandParser::IsSilent()) {
+      MessageBoxW(nullptr, text.c_str(), LoadResourceString(kStrMessageCaption).c_str(),
+                  MB_OK | MB_ICONINFORMATION);
+    }
+    return false;
+  }
   Statistics().SendInstStat(2000, IsClientTrayRunning() ? 18 : 19);
   return true;
 }

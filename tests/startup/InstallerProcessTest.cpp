@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -269,6 +270,52 @@ TEST(InstallerProcess, SilentEnterpriseShortCutEndsWithoutWindowOrStatistics) {
   DeleteFileW(trace.c_str());
   Sleep(500);
   EXPECT_TRUE(simulator::StatTargets().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallerProcess, TerminalManagementProductIsNotInstalledOver) {
+  ASSERT_TRUE(simulator::Reset());
+  CClientFolder client;
+  client.AddEnterpriseClient();
+  client.Add(L"hipsver.dll");
+  client.Add(L"Orvcactus.tpi", true, L"wardcore\\Orvcactus.tpi");
+  client.Register();
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
+  const std::vector<std::string> steps = ReadLines(trace);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "16-installed-client"), steps.end());
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "17-parent-process"), steps.end());
+  EXPECT_EQ(steps.back(), "exit-firewall");
+  DeleteFileW(trace.c_str());
+  bool refused = false;
+  for (int i = 0; i < 50 && !refused; ++i) {
+    for (const std::string& t : simulator::StatTargets()) refused |= t.find("status=134&") != std::string::npos;
+    Sleep(100);
+  }
+  EXPECT_TRUE(refused);
+}
+
+TEST(InstallerProcess, InstalledClientIsReportedAtStart) {
+  ASSERT_TRUE(simulator::Reset());
+  CClientFolder client;
+  client.AddEnterpriseClient();
+  client.Register();
+  const std::wstring trace = TempFile(L"trc");
+  EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
+  DeleteFileW(trace.c_str());
+  bool reported = false;
+  for (int i = 0; i < 50 && !reported; ++i) {
+    for (const std::string& t : simulator::StatTargets()) {
+      reported |= t.find("soft=2000&status=19&") != std::string::npos;  // no tray running
+    }
+    Sleep(100);
+  }
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace
