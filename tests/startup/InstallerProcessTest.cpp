@@ -25,6 +25,11 @@ std::wstring FolderOfThisTest() {
 
 std::wstring InstallerPath() { return FolderOfThisTest() + L"\\..\\" ORV_INSTALLER_EXE_NAME; }
 
+// The installer program to run: the real one, or a test variant beside the
+// test program.
+std::wstring gProgram;
+std::wstring ProgramPath() { return gProgram.empty() ? InstallerPath() : gProgram; }
+
 std::wstring TempFile(const wchar_t* prefix) {
   wchar_t dir[MAX_PATH], file[MAX_PATH];
   GetTempPathW(MAX_PATH, dir);
@@ -36,7 +41,7 @@ std::wstring TempFile(const wchar_t* prefix) {
 // and returns its exit code.
 DWORD RunInstaller(const std::wstring& arguments, const std::wstring& tracePath) {
   SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", tracePath.c_str());
-  std::wstring commandLine = L"\"" + InstallerPath() + L"\" " + arguments;
+  std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
   const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
@@ -316,6 +321,76 @@ TEST(InstallerProcess, InstalledClientIsReportedAtStart) {
     Sleep(100);
   }
   EXPECT_TRUE(reported);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> WaitForStats(size_t count) {
+  std::vector<std::string> targets;
+  for (int i = 0; i < 50 && (targets = simulator::StatTargets()).size() < count; ++i) Sleep(100);
+  return targets;
+}
+
+bool AnyContains(const std::vector<std::string>& targets, const char* text) {
+  for (const std::string& t : targets) {
+    if (t.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(InstallerVariants, ForeignDownloadAddressIsRefusedWithReport24) {
+  ASSERT_TRUE(simulator::Reset());
+  gProgram = FolderOfThisTest() + L"\\installer_foreign_url.exe";
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
+  gProgram.clear();
+  const std::vector<std::string> steps = ReadLines(trace);
+  DeleteFileW(trace.c_str());
+  ASSERT_FALSE(steps.empty());
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "12-download-addresses"), steps.end());
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "13-engine"), steps.end());
+  EXPECT_TRUE(AnyContains(WaitForStats(1), "soft=20220925&status=24&"));
+}
+
+TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
+  ASSERT_TRUE(simulator::Reset());
+  const std::wstring trace = TempFile(L"trc");
+  DeleteFileW(trace.c_str());
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", trace.c_str());
+  std::wstring commandLine = L"\"" + FolderOfThisTest() + L"\\installer_no_engine.exe\" /S";
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
+  CHandle process(pi.hProcess), thread(pi.hThread);
+  std::wstring text;
+  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
+    HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
+    if (!box) continue;
+    wchar_t buffer[256] = {};
+    HWND child = nullptr;
+    while ((child = FindWindowExW(box, child, L"Static", nullptr)) != nullptr) {
+      GetWindowTextW(child, buffer, 256);
+      text += buffer;
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  EXPECT_EQ(code, 1u);
+  EXPECT_NE(text.find(L"加载网络模块失败，无法继续安装。"), std::wstring::npos);  // shown even when silent
+  const std::vector<std::string> steps = ReadLines(trace);
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "14-report-started"), steps.end());
+  const std::vector<std::string> stats = WaitForStats(2);
+  EXPECT_TRUE(AnyContains(stats, "soft=1000&status=101&"));
+  EXPECT_TRUE(AnyContains(stats, "soft=20220925&status=25&"));
+  EXPECT_FALSE(AnyContains(stats, "soft=1000&status=100&"));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+# Two variants of the installer for start-up failures that a normal build
+# cannot show: one whose string table holds a foreign plain-HTTP package
+# address, one that carries no engine. Both link the installer's own code.
+file(READ ${CMAKE_SOURCE_DIR}/resources/strings.rc _strings)
+string(REPLACE "143 ORV_STR_PACKAGE_URL" "143 \"http://evil.example/safe_online/setup.exe\""
+  _foreign "${_strings}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc "${_foreign}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/variants/PlainStrings.rc "${_strings}")
+
+function(orv_installer_variant name rc)
+  add_executable(${name} WIN32
+    ${CMAKE_SOURCE_DIR}/startup/WinMain.cpp
+    ${CMAKE_SOURCE_DIR}/startup/XpCompat.cpp
+    ${CMAKE_SOURCE_DIR}/telemetry/CryptoErrorSink.cpp
+    ${rc})
+  target_link_libraries(${name} PRIVATE orv_core)
+  target_link_options(${name} PRIVATE -municode)
+endfunction()
+
+orv_installer_variant(installer_foreign_url ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc)
+orv_installer_variant(installer_no_engine ${CMAKE_CURRENT_BINARY_DIR}/variants/PlainStrings.rc)
+add_dependencies(startup_tests installer_foreign_url installer_no_engine)
