@@ -21,6 +21,7 @@
 #include "startup/ParentProcess.h"
 #include "startup/SingleInstance.h"
 #include "startup/SingleInstanceMutexes.h"
+#include "skin/SkinUnpack.h"
 #include "telemetry/Statistics.h"
 #include "telemetry/StatisticsService.h"
 #include "wizard/MainDialog.h"
@@ -112,7 +113,11 @@ bool CStartupSteps::CheckEngine() {
   return false;
 }
 void CStartupSteps::ReportStarted() { Statistics().SendInstStatEx(100, L""); }
-bool CStartupSteps::UnpackUiResources() { return true; }
+bool CStartupSteps::UnpackUiResources() {
+  if (!UnpackSkin().empty()) return true;
+  Statistics().SendInstStatEx(102, L"");
+  return false;
+}
 bool CStartupSteps::CheckInstalledClient() {
   const CProduct& product = CProduct::Instance();
   if (!product.installed) return true;

@@ -1,0 +1,37 @@
+#include "skin/SkinUnpack.h"
+
+#include <windows.h>
+
+#include "common/FileSystem.h"
+#include "skin/ResourceUnpacker.h"
+
+namespace {
+
+constexpr wchar_t kFolderName[] = L"{A44B7723-4283-41b8-B9C0-6B1983C61382}.tmp";
+constexpr unsigned kSkinResourceId = 324;
+
+bool UnpackInto(const std::wstring& base) {
+  if (base.empty()) return false;
+  const std::wstring target = base + kFolderName;
+  RemoveFolderTree(target);  // a folder left by an earlier run is emptied
+  return CreateFolderTree(target) && UnpackResourceInto(nullptr, L"CAB", kSkinResourceId, target, base);
+}
+
+void ScheduleDeletes(const std::wstring& target) {
+  for (const wchar_t* part : {L"\\themes\\NewInstallAir\\NewInstallAir.ui",
+                              L"\\themes\\theme_NewInstallAir.xml", L"\\themes\\NewInstallAir",
+                              L"\\themes", L"\\sites.dll", L""}) {
+    MoveFileExW((target + part).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  }
+}
+
+}  // namespace
+
+std::wstring UnpackSkin() {
+  const std::wstring temp = UserTempFolder();
+  if (UnpackInto(temp)) return temp + kFolderName;
+  const std::wstring appData = UserAppDataFolder();
+  if (!UnpackInto(appData)) return std::wstring();
+  ScheduleDeletes(appData + kFolderName);
+  return appData + kFolderName;
+}
