@@ -6,6 +6,7 @@
 #include <urlmon.h>
 #include <wininet.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,10 @@
 
 namespace {
 
+// Immediate reports still on their way; the process waits a little for
+// them before it ends.
+std::atomic<int> gInFlight{0};
+
 std::wstring StatHost() {
   std::wstring host = endpoints::kStatHost;
   if (endpoints::kStatPort != 80) host += L":" + std::to_wstring(endpoints::kStatPort);
@@ -28,19 +33,23 @@ std::wstring StatHost() {
 
 unsigned __stdcall FetchThread(void* arg) {
   std::unique_ptr<std::wstring> url(static_cast<std::wstring*>(arg));
-  if (!IsNetworkConnected()) return 0;
-  wchar_t file[MAX_PATH] = {};
-  if (SUCCEEDED(URLDownloadToCacheFileW(nullptr, url->c_str(), file, MAX_PATH, 0, nullptr))) {
-    DeleteFileW(file);
+  if (IsNetworkConnected()) {
+    wchar_t file[MAX_PATH] = {};
+    if (SUCCEEDED(URLDownloadToCacheFileW(nullptr, url->c_str(), file, MAX_PATH, 0, nullptr))) {
+      DeleteFileW(file);
+    }
   }
+  --gInFlight;
   return 0;
 }
 
 void Fetch(const std::wstring& url) {
   if (!ImmediateReportsEnabled()) return;
   auto* copy = new std::wstring(url.substr(0, 2047));
+  ++gInFlight;
   const uintptr_t thread = _beginthreadex(nullptr, 0, FetchThread, copy, 0, nullptr);
   if (thread == 0) {
+    --gInFlight;
     delete copy;
     return;
   }
@@ -48,6 +57,11 @@ void Fetch(const std::wstring& url) {
 }
 
 }  // namespace
+
+void WaitForImmediateReports(unsigned limitMs) {
+  const DWORD start = GetTickCount();
+  while (gInFlight.load() > 0 && GetTickCount() - start < limitMs) Sleep(20);
+}
 
 bool ImmediateReportsEnabled() {
   DWORD value = 0;

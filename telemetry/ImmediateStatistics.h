@@ -8,6 +8,10 @@
 void SendInstStat(int soft, int status);
 void SendInstStatEx(int status, const std::wstring& extra);
 
+// Waits up to |limitMs| for immediate reports still being sent (the
+// process ending would cut them off).
+void WaitForImmediateReports(unsigned limitMs);
+
 // False only when HKCU Software\OrvSafe holds EnableUE = 0.
 bool ImmediateReportsEnabled();
 

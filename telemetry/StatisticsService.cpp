@@ -38,7 +38,10 @@ void StartStatistics() {
   InstallStatistics(&Service());
 }
 
-void StopStatistics() { CInstCompReporter::Instance().Stop(); }
+void StopStatistics() {
+  CInstCompReporter::Instance().Stop();
+  WaitForImmediateReports(3000);
+}
 
 std::wstring StatisticsMachineId() {
   if (const MachineIdProvider provider = gMachineId.load()) return provider();
