@@ -58,6 +58,43 @@ DWORD RunInstaller(const std::wstring& arguments, const std::wstring& tracePath)
   return code;
 }
 
+// What a run that showed the installer's message box left.
+struct BoxRun {
+  DWORD exitCode = 0xDEAD;
+  bool boxShown = false;
+  std::wstring boxText;  // the box's static texts
+};
+
+// Starts |program| with |arguments| (tracing into |tracePath|), answers its
+// message box (caption string 128) with |answer| and waits for its end.
+BoxRun RunAnsweringBox(const std::wstring& program, const std::wstring& arguments,
+                       const std::wstring& tracePath, WPARAM answer) {
+  BoxRun run;
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", tracePath.c_str());
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
+  if (!started) return run;
+  CHandle process(pi.hProcess), thread(pi.hThread);
+  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
+    HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
+    if (!box) continue;
+    run.boxShown = true;
+    wchar_t buffer[256] = {};
+    for (HWND child = nullptr; (child = FindWindowExW(box, child, L"Static", nullptr)) != nullptr;) {
+      GetWindowTextW(child, buffer, 256);
+      run.boxText += buffer;
+    }
+    PostMessageW(box, WM_COMMAND, answer, 0);
+  }
+  if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
+  GetExitCodeProcess(process.Get(), &run.exitCode);
+  return run;
+}
+
 std::vector<std::string> ReadLines(const std::wstring& path) {
   CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            0, nullptr));
@@ -195,26 +232,9 @@ TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
   CWindows2000For win2k(ORV_INSTALLER_EXE_NAME);
   const std::wstring trace = TempFile(L"trc");
   DeleteFileW(trace.c_str());
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", trace.c_str());
-  std::wstring commandLine = L"\"" + InstallerPath() + L"\"";
-  STARTUPINFOW si = {sizeof(si)};
-  PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &si, &pi));
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
-  CHandle process(pi.hProcess), thread(pi.hThread);
-  bool boxShown = false;
-  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
-    HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
-    if (!box) continue;
-    boxShown = true;
-    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);  // no compatible build today
-  }
-  if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
-  DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
-  EXPECT_TRUE(boxShown);
-  EXPECT_EQ(code, 1u);
+  const BoxRun run = RunAnsweringBox(InstallerPath(), L"", trace, IDCANCEL);  // no compatible build
+  EXPECT_TRUE(run.boxShown);
+  EXPECT_EQ(run.exitCode, 1u);
   const std::vector<std::string> steps = ReadLines(trace);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), "6-os-check");  // nothing after the refusal, no teardown
@@ -359,31 +379,11 @@ TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
   ASSERT_TRUE(simulator::Reset());
   const std::wstring trace = TempFile(L"trc");
   DeleteFileW(trace.c_str());
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", trace.c_str());
-  std::wstring commandLine = L"\"" + FolderOfThisTest() + L"\\installer_no_engine.exe\" /S";
-  STARTUPINFOW si = {sizeof(si)};
-  PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &si, &pi));
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
-  CHandle process(pi.hProcess), thread(pi.hThread);
-  std::wstring text;
-  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
-    HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
-    if (!box) continue;
-    wchar_t buffer[256] = {};
-    HWND child = nullptr;
-    while ((child = FindWindowExW(box, child, L"Static", nullptr)) != nullptr) {
-      GetWindowTextW(child, buffer, 256);
-      text += buffer;
-    }
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  }
-  if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
-  DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
-  EXPECT_EQ(code, 1u);
-  EXPECT_NE(text.find(L"加载网络模块失败，无法继续安装。"), std::wstring::npos);  // shown even when silent
+  const BoxRun run =
+      RunAnsweringBox(FolderOfThisTest() + L"\\installer_no_engine.exe", L"/S", trace, IDOK);
+  EXPECT_EQ(run.exitCode, 1u);
+  // Shown even when silent.
+  EXPECT_NE(run.boxText.find(L"加载网络模块失败，无法继续安装。"), std::wstring::npos);
   const std::vector<std::string> steps = ReadLines(trace);
   DeleteFileW(trace.c_str());
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "14-report-started"), steps.end());
