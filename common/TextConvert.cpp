@@ -1,6 +1,8 @@
 #include "common/TextConvert.h"
 
-#include <windows.h>
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
 
 std::string ToAnsi(const std::wstring& text) {
   const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -9,4 +11,24 @@ std::string ToAnsi(const std::wstring& text) {
   WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
   out.resize(static_cast<size_t>(n) - 1);
   return out;
+}
+
+std::wstring ToLower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+std::wstring GuidText(const GUID& g) {
+  wchar_t text[40];
+  swprintf(text, 40, L"{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+           static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
+           g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+  return text;
 }

@@ -14,6 +14,7 @@
 #include "common/Handle.h"
 #include "common/Registry.h"
 #include "telemetry/FileSignature.h"
+#include "common/TextConvert.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ bool IsNative64Bit() {
   GetNativeSystemInfo(&info);
   return info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
          info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
-}
-
-bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 // NT device names of the machine's volumes and their volume paths, built

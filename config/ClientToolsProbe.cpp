@@ -7,16 +7,11 @@
 
 #include "config/TrustedFile.h"
 #include "telemetry/FileSignature.h"
+#include "common/TextConvert.h"
 
 namespace {
 
 using ToolQueryFn = int (*)(const wchar_t* toolId, int reserved);
-
-bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
 
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -10,6 +10,7 @@
 #include "common/Handle.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderPaths.h"
+#include "common/TextConvert.h"
 
 namespace {
 
@@ -152,14 +153,7 @@ bool RemoveTree(const std::wstring& folder) {
 
 }  // namespace
 
-std::wstring WritableTestFileName(const GUID& guid) {
-  wchar_t name[64] = {};
-  swprintf(name, 64, L"{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-           static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
-           guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
-           guid.Data4[7]);
-  return name;
-}
+std::wstring WritableTestFileName(const GUID& guid) { return GuidText(guid); }
 
 bool IsFolderWritable(const std::wstring& path) {
   if (!StartsWithDriveRoot(path)) return false;

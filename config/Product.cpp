@@ -6,23 +6,12 @@
 #include "Endpoints.h"
 #include "skin/ResourceUnpacker.h"
 #include "startup/CommandParser.h"
+#include "common/TextConvert.h"
 
 namespace {
 
 constexpr wchar_t kDownloadFolderGuid[] = L"{5D71384B-38EA-4fe7-8C03-64840F939E27}";
 constexpr wchar_t kInstallerSection[] = L"OrvInstaller";
-
-bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
-
-std::wstring Lower(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-  return text;
-}
 
 std::wstring WithExe(const std::wstring& fid) { return fid.empty() ? fid : fid + L".exe"; }
 
@@ -95,7 +84,7 @@ bool CProduct::SetPackageUrl(const std::wstring& url) {
 }
 
 std::wstring PidFromSetupParam(const std::wstring& setupParam) {
-  const size_t at = Lower(setupParam).find(L"pid=");
+  const size_t at = ToLower(setupParam).find(L"pid=");
   if (at == std::wstring::npos) return std::wstring();
   const size_t start = at + 4;
   const size_t end = setupParam.find_first_of(L" \t/", start);

@@ -10,6 +10,7 @@
 #include "common/Registry.h"
 #include "config/Product.h"
 #include "startup/CommandParser.h"
+#include "common/TextConvert.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ std::wstring OwnFileName() {
   wchar_t path[MAX_PATH];
   const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
   return n == 0 || n >= MAX_PATH ? std::wstring() : FileNamePart(path);
-}
-
-bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 }  // namespace

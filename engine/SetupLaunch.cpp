@@ -16,16 +16,12 @@
 #include "startup/CommandParser.h"
 #include "telemetry/FileSignature.h"
 #include "telemetry/Statistics.h"
+#include "common/TextConvert.h"
 
 namespace {
 
 constexpr size_t kFinalPayloadSize = 1044;
 constexpr DWORD kFinalSendTimeoutMs = 100;
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
 
 bool MutexExists() {
   CHandle mutex(OpenMutexW(MUTEX_ALL_ACCESS, TRUE, kSetupMutexName));
@@ -95,7 +91,7 @@ std::wstring BuildSetupParameters(const std::wstring& baseText, bool silent, HWN
 
 HWND NotifyWindowFromParameters(const std::wstring& parameters) {
   const std::wstring key = L"/notifywnd=";
-  const size_t at = Lower(parameters).find(key);
+  const size_t at = ToLower(parameters).find(key);
   if (at == std::wstring::npos) return nullptr;
   const size_t start = at + key.size();
   const std::wstring value = parameters.substr(start, parameters.find(L' ', start) - start);

@@ -6,6 +6,7 @@
 
 #include "common/Handle.h"
 #include "net/CabinetExtract.h"
+#include "common/TextConvert.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ bool LoadResourceBytes(HMODULE module, const wchar_t* type, unsigned id, Resourc
 std::wstring NewGuidText() {
   GUID g;
   if (FAILED(CoCreateGuid(&g))) return std::wstring();
-  wchar_t text[40];
-  swprintf(text, 40, L"{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-           static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
-           g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-  return text;
+  return GuidText(g);
 }
 
 bool FreshTempName(const std::wstring& folder, std::wstring* path) {

@@ -1,4 +1,5 @@
 #include "startup/CommandParser.h"
+#include "common/TextConvert.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr wchar_t kWhite[] = L" \t\r\n\v\f";
-
-std::wstring Lower(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-  return text;
-}
 
 std::wstring FileNamePart(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
@@ -42,7 +37,7 @@ struct LocalFreeDeleter {
 }  // namespace
 
 bool CCommandParser::KeyLess::operator()(const std::wstring& a, const std::wstring& b) const {
-  return Lower(a) < Lower(b);
+  return ToLower(a) < ToLower(b);
 }
 
 std::wstring TrimWhite(const std::wstring& text) {
@@ -82,9 +77,9 @@ void CCommandParser::Parse(const std::wstring& commandLine, const std::wstring& 
     const std::wstring key = arg.substr(0, eq);
     const std::wstring value = eq == std::wstring::npos ? std::wstring() : arg.substr(eq + 1);
     Set(key, value);
-    if (Lower(TrimWhite(key)) == L"/s") silent_ = 1;
+    if (ToLower(TrimWhite(key)) == L"/s") silent_ = 1;
   }
-  if (!silent_ && Lower(FileNamePart(ownPath)).rfind(L"s_", 0) == 0) silent_ = 1;
+  if (!silent_ && ToLower(FileNamePart(ownPath)).rfind(L"s_", 0) == 0) silent_ = 1;
 }
 
 bool CCommandParser::HasKey(const std::wstring& key) const {
