@@ -15,6 +15,7 @@
 #include "common/Registry.h"
 #include "telemetry/FileSignature.h"
 #include "common/TextConvert.h"
+#include "common/System.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ using CServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, Service
 
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsNative64Bit() {
-  SYSTEM_INFO info = {};
-  GetNativeSystemInfo(&info);
-  return info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
-         info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
 }
 
 // NT device names of the machine's volumes and their volume paths, built
@@ -153,7 +147,7 @@ bool IsClientTrayRunning() {
 bool IsClientDriverRunning() {
   CServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager) return false;
-  const wchar_t* name = IsNative64Bit() ? L"OrvFsFlt" : L"OrvSelfProtection";
+  const wchar_t* name = IsNative64BitWindows() ? L"OrvFsFlt" : L"OrvSelfProtection";
   CServiceHandle service(OpenServiceW(manager.get(), name, SERVICE_QUERY_STATUS));
   SERVICE_STATUS status = {};
   if (!service || !QueryServiceStatus(service.get(), &status)) return false;

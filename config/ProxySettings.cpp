@@ -11,6 +11,7 @@
 #include "config/Product.h"
 #include "startup/CommandParser.h"
 #include "common/TextConvert.h"
+#include "common/System.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ bool ParsePort(const std::wstring& text, uint16_t* port) {
 std::wstring FileNamePart(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring OwnFileName() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return n == 0 || n >= MAX_PATH ? std::wstring() : FileNamePart(path);
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ std::vector<std::wstring> OwnHostAddresses() {
   return addresses;
 }
 
-void CProduct::LoadProxySettings() { LoadProxySettings(OwnFileName(), OwnHostAddresses()); }
+void CProduct::LoadProxySettings() { LoadProxySettings(FileNamePart(OwnModulePath()), OwnHostAddresses()); }
 
 void CProduct::LoadProxySettings(const std::wstring& ownFileName,
                                  const std::vector<std::wstring>& ownAddresses) {

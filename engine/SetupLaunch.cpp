@@ -17,6 +17,7 @@
 #include "telemetry/FileSignature.h"
 #include "telemetry/Statistics.h"
 #include "common/TextConvert.h"
+#include "common/System.h"
 
 namespace {
 
@@ -60,13 +61,6 @@ HANDLE StartProcess(const std::wstring& path, const std::wstring& parameters) {
   info.nShow = SW_SHOW;
   if (!ShellExecuteExW(&info)) return nullptr;
   return info.hProcess;
-}
-
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring text(path, n);
-  return text.substr(0, text.find_last_of(L'\\'));
 }
 
 }  // namespace
@@ -157,7 +151,7 @@ bool AskToRunFirstAid() {
 bool RunTrusted(const std::wstring& path, const std::wstring& parameters) {
   std::wstring full = path;
   if (full.size() < 2 || (full[1] != L':' && full.rfind(L"\\\\", 0) != 0)) {
-    full = OwnFolder() + L"\\" + path;
+    full = OwnModuleFolder() + L"\\" + path;
   }
   if (!CheckTrustedOrRefuse(full, true)) return false;
   SHELLEXECUTEINFOW info = {sizeof(info)};

@@ -18,21 +18,12 @@
 #include "engine/SetupLaunch.h"
 #include "net/CabinetExtract.h"
 #include "skin/ResourceUnpacker.h"
+#include "common/System.h"
 
 namespace {
 
 constexpr wchar_t kCab64[] = L"/purgex/purgexexe_880765522ded7527821ce7448af08018_5.1.64.1181.cab";
 constexpr wchar_t kCab32[] = L"/purgex/purgexexe_ce61817f687d599de13ee9deb1af83e2_5.1.0.1181.cab";
-
-bool IsNative64Bit() {
-  static const bool is64 = [] {
-    SYSTEM_INFO info = {};
-    GetNativeSystemInfo(&info);
-    return info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
-           info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
-  }();
-  return is64;
-}
 
 bool IsUsableTool(const std::wstring& path) {
   bool kind3 = false;
@@ -87,7 +78,7 @@ unsigned __stdcall DownloadThread(void* arg) {
 }  // namespace
 
 std::wstring FirstAidCabinetUrl() {
-  return std::wstring(L"http://") + endpoints::kFirstAidHost + (IsNative64Bit() ? kCab64 : kCab32);
+  return std::wstring(L"http://") + endpoints::kFirstAidHost + (IsNative64BitWindows() ? kCab64 : kCab32);
 }
 
 bool DownloadToolCabinet(std::wstring* cabPath, unsigned limitMs) {

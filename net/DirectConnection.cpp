@@ -40,3 +40,13 @@ bool ShouldUseConfiguredProxy() {
   if (!IsDottedIPv4(product.proxyHost) || product.proxyPort == 0) return false;
   return !IsDirectConnectionOk();
 }
+
+HINTERNET OpenWinInetSession(const wchar_t* agent) {
+  const CProduct& product = CProduct::Instance();
+  // The connection check costs a request: it is asked only with a proxy.
+  if (product.proxyHost.empty() || product.proxyPort == 0 || IsDirectConnectionOk()) {
+    return InternetOpenW(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  }
+  const std::wstring list = WinInetProxyList(product.proxyHost, product.proxyPort);
+  return InternetOpenW(agent, INTERNET_OPEN_TYPE_PROXY, list.c_str(), nullptr, 0);
+}

@@ -49,16 +49,6 @@ void SetProcessTimeouts() {
   }
 }
 
-HINTERNET OpenSession() {
-  const CProduct& product = CProduct::Instance();
-  const bool noProxy = product.proxyHost.empty() || product.proxyPort == 0;
-  if (noProxy || IsDirectConnectionOk()) {
-    return InternetOpenW(L"Beacon", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  }
-  const std::wstring list = WinInetProxyList(product.proxyHost, product.proxyPort);
-  return InternetOpenW(L"Beacon", INTERNET_OPEN_TYPE_PROXY, list.c_str(), nullptr, 0);
-}
-
 DWORD QueryNumber(HINTERNET request, DWORD what, bool* ok) {
   DWORD value = 0, size = sizeof(value);
   *ok = HttpQueryInfoW(request, what | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr) != 0;
@@ -88,7 +78,7 @@ bool ProbeUrl(const std::wstring& url) {
   UrlParts parts;
   if (!Split(url, &parts)) return false;
   SetProcessTimeouts();
-  CInternetHandle session(OpenSession());
+  CInternetHandle session(OpenWinInetSession(L"Beacon"));
   if (!session.Get()) return false;
   CInternetHandle connection(InternetConnectW(session.Get(), parts.host, parts.port, parts.user,
                                               parts.password, INTERNET_SERVICE_HTTP, 0, 0));

@@ -1,5 +1,6 @@
 #include "startup/CommandParser.h"
 #include "common/TextConvert.h"
+#include "common/System.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -16,18 +17,6 @@ constexpr wchar_t kWhite[] = L" \t\r\n\v\f";
 std::wstring FileNamePart(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring OwnModulePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
 }
 
 struct LocalFreeDeleter {

@@ -25,14 +25,9 @@
 #include "telemetry/Statistics.h"
 #include "telemetry/StatisticsService.h"
 #include "wizard/MainDialog.h"
+#include "common/System.h"
 
 namespace {
-
-std::wstring OwnPath() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, n < MAX_PATH ? n : 0);
-}
 
 bool IsInstalledSaasClient() {
   const CProduct& product = CProduct::Instance();
@@ -67,7 +62,7 @@ void CStartupSteps::InitApplication() {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterMainWindowClass(instance_);
-  AddFirewallException(OwnPath(), LoadResourceString(kStrInstallerTitle));
+  AddFirewallException(OwnModulePath(), LoadResourceString(kStrInstallerTitle));
 }
 
 void CStartupSteps::FillProductFacts() {
@@ -158,5 +153,5 @@ void CStartupSteps::StopStatistics() { ::StopStatistics(); }
 void CStartupSteps::DisposeFeatureImages() {}
 void CStartupSteps::ShutdownGraphics() {}
 void CStartupSteps::RemoveFirewallRule() {
-  RemoveFirewallException(OwnPath(), LoadResourceString(kStrInstallerTitle));
+  RemoveFirewallException(OwnModulePath(), LoadResourceString(kStrInstallerTitle));
 }

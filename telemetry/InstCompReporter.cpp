@@ -24,15 +24,6 @@ bool SetsFailureFlag(int status) {
   return status == 28 || status == 30 || status == 31 || status == 32 || status == 34;
 }
 
-HINTERNET OpenSession() {
-  const CProduct& product = CProduct::Instance();
-  if (IsDirectConnectionOk() || product.proxyHost.empty() || product.proxyPort == 0) {
-    return InternetOpenW(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  }
-  const std::wstring list = WinInetProxyList(product.proxyHost, product.proxyPort);
-  return InternetOpenW(nullptr, INTERNET_OPEN_TYPE_PROXY, list.c_str(), nullptr, 0);
-}
-
 }  // namespace
 
 CInstCompReporter& CInstCompReporter::Instance() {
@@ -108,7 +99,7 @@ unsigned __stdcall CInstCompReporter::ThreadMain(void* reporter) {
 }
 
 void CInstCompReporter::Send(const std::wstring& text) {
-  CInternetHandle session(OpenSession());
+  CInternetHandle session(OpenWinInetSession(nullptr));
   if (!session.Get()) return;
   CInternetHandle connection(InternetConnectW(session.Get(), endpoints::kStatHost,
                                               endpoints::kStatPort, nullptr, nullptr,
