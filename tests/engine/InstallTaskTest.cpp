@@ -13,6 +13,7 @@
 #include "config/Product.h"
 #include "tests/config/ClientFolder.h"
 #include "telemetry/FileDigest.h"
+#include "tests/support/MessageWindow.h"
 #include "tests/support/RecordingStatistics.h"
 #include "tests/support/TestFiles.h"
 
@@ -180,13 +181,7 @@ LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 TEST(TaskNotifications, ArriveAsMessage2025OnTheWindowsThread) {
-  WNDCLASSW wc = {};
-  wc.lpfnWndProc = ReceiverProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"OrvTaskReceiver";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowW(L"OrvTaskReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              wc.hInstance, nullptr);
+  HWND window = CreateMessageWindow(L"OrvTaskReceiver", ReceiverProc);
   ASSERT_NE(window, nullptr);
   gReceiverThread = GetCurrentThreadId();
   gReceived.clear();
@@ -195,12 +190,7 @@ TEST(TaskNotifications, ArriveAsMessage2025OnTheWindowsThread) {
   task.SetSetupPath(Double(L"signed\\missing.exe"));
   task.SetObserver(&notifier);
   ASSERT_TRUE(task.Start());
-  const DWORD start = GetTickCount();
-  MSG msg;
-  while (gReceived.empty() && GetTickCount() - start < 10000) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(20);
-  }
+  PumpMessagesUntil([] { return !gReceived.empty(); }, 10000);
   ASSERT_EQ(gReceived.size(), 1u);
   EXPECT_EQ(gReceived[0].first, static_cast<WPARAM>(kNotifySetupFailed));
   EXPECT_EQ(gReceived[0].second, 100);
@@ -248,13 +238,7 @@ LRESULT CALLBACK CopyDataProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 TEST(SetupWatch, FinalMessageCarries1044ZeroBytes) {
   auto& codes = gCodes;
   auto& sizes = gZeroSizes;
-  WNDCLASSW wc = {};
-  wc.lpfnWndProc = CopyDataProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"OrvSetupReceiver";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowW(L"OrvSetupReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              wc.hInstance, nullptr);
+  HWND window = CreateMessageWindow(L"OrvSetupReceiver", CopyDataProc);
   ASSERT_NE(window, nullptr);
   SetupWatchSettings watch;
   watch.appearLimitMs = 500;
@@ -266,11 +250,7 @@ TEST(SetupWatch, FinalMessageCarries1044ZeroBytes) {
     EXPECT_TRUE(LaunchAndWatchSetup(Double(L"signed\\Orvsafe.exe"), parameters, watch));
     done = true;
   });
-  MSG msg;
-  while (!done) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  }
+  PumpMessagesUntil([&] { return done.load(); }, 60000);
   worker.join();
   ASSERT_EQ(codes.size(), 1u);
   EXPECT_EQ(codes[0], static_cast<ULONG_PTR>(kSetupFinished));

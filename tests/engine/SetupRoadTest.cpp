@@ -14,6 +14,7 @@
 #include "engine/P2SPTask.h"
 #include "net/DirectConnection.h"
 #include "net/NetLibrary.h"
+#include "tests/support/MessageWindow.h"
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
 
@@ -41,17 +42,6 @@ LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Pumps this thread's messages until |done| holds or |ms| pass.
-template <typename Done>
-void Pump(Done done, DWORD ms) {
-  const DWORD start = GetTickCount();
-  MSG msg;
-  while (!done() && GetTickCount() - start < ms) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  }
-}
-
 std::wstring Md5Of(const std::wstring& path) {
   const std::string body = simulator::Get(L"/__sim/digest?path=" + path);
   std::smatch m;
@@ -69,13 +59,7 @@ class SetupRoad : public testing::Test {
     const bool direct = true;
     SetDirectConnectionForTesting(&direct);
     ASSERT_TRUE(simulator::Reset());
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PageProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvInstallPageStandIn";
-    RegisterClassW(&wc);
-    window_ = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            wc.hInstance, nullptr);
+    window_ = CreateMessageWindow(L"OrvInstallPageStandIn", PageProc);
     gMessages.clear();
     gTaskNotes.clear();
     SetEnvironmentVariableW(L"ORV_CLIENT_SETUP_RECORD", record_.c_str());
@@ -106,7 +90,7 @@ class SetupRoad : public testing::Test {
     download.SetTag(kTagClientPackage);
     download.SetObserver(&notifier);
     download.Start();
-    Pump([] {
+    PumpMessagesUntil([] {
       for (const auto& note : gTaskNotes) {
         if (note.first != kNotifyProgress) return true;
       }
@@ -146,7 +130,7 @@ TEST_F(SetupRoad, DownloadedSetupRunsWithItsParametersAndReportsInOrder) {
   task.SetParameters(parameters);
   task.SetObserver(&notifier);
   ASSERT_TRUE(task.Start());
-  Pump([] {
+  PumpMessagesUntil([] {
     int finals = 0;
     for (const auto& m : gMessages) finals += m.code == kSetupFinished;
     return finals >= 2;  // the setup's own, then the watch's
