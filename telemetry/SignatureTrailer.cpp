@@ -75,7 +75,10 @@ bool ReadPeLayout(IFileReader& file, PeLayout* layout) {
 
 uint64_t AttachedCertificateSize(const PeLayout& layout, uint64_t fileSize) {
   if (!layout.isPe || layout.certTableOffset == 0 || layout.certTableSize == 0) return 0;
-  if (uint64_t{layout.certTableOffset} + layout.certTableSize > fileSize) return 0;
+  // The entry is not covered by any signature: a table that does not run
+  // exactly to the end of the file is no table, or bytes appended after the
+  // signature could hide behind it.
+  if (uint64_t{layout.certTableOffset} + layout.certTableSize != fileSize) return 0;
   return layout.certTableSize;
 }
 

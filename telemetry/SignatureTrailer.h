@@ -41,7 +41,9 @@ struct PeLayout {
 
 bool ReadPeLayout(IFileReader& file, PeLayout* layout);
 
-// Size of the certificate table attached at the end of the file, 0 when none.
+// Size of the certificate table attached at the end of the file, 0 when none
+// or when the directory entry names anything but a table that runs exactly
+// to the end of the file.
 uint64_t AttachedCertificateSize(const PeLayout& layout, uint64_t fileSize);
 
 // Offset where a trailer would start: file size less the certificate table

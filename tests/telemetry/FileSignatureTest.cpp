@@ -144,6 +144,32 @@ TEST_F(SignedCopy, AttachedCertificateTableDoesNotChangeTheVerdict) {
   EXPECT_EQ(VerdictOf(tampered).result, 1);
 }
 
+// Bytes appended after the trailer, with a certificate-table entry stretched
+// over them: the entry is not covered by the signature, so it must not be
+// able to hide anything. The table has to begin where the trailer ends and
+// run to the end of the file.
+TEST_F(SignedCopy, CertificateEntryCannotHideAppendedBytes) {
+  const uint32_t end = static_cast<uint32_t>(original_.size());
+  struct Forged {
+    const char* what;
+    uint32_t offset;
+    uint32_t size;
+  };
+  const Forged cases[] = {
+      {"entry inside the sections, sized like the appended bytes", 0x400, 256},
+      {"entry at the trailer's end, stopping short of the file's end", end, 200},
+      {"entry past the trailer's end, running to the file's end", end + 56, 200},
+  };
+  for (const Forged& c : cases) {
+    Bytes bytes = original_;
+    bytes.insert(bytes.end(), 256, 0xCC);
+    WriteLe32(bytes.data() + layout_.certEntryOffset, c.offset);
+    WriteLe32(bytes.data() + layout_.certEntryOffset + 4, c.size);
+    EXPECT_FALSE(VerdictOf(bytes).Verified()) << c.what;
+    EXPECT_FALSE(IsFileSignedByMaker(copy_)) << c.what;
+  }
+}
+
 TEST(FileSignature, BuiltInstallerIsMakerSignedUntilOneByteChanges) {
   const std::wstring installer = testfiles::Beside(L"..\\..\\" ORV_INSTALLER_EXE_NAME);
   const SignatureVerdict verdict = VerifyFileSignature(installer);
