@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "common/SystemLibrary.h"
 #include "config/TrustedFile.h"
 #include "telemetry/FileSignature.h"
 #include "common/TextConvert.h"
@@ -39,8 +40,11 @@ bool CClientToolsProbe::LoadToolsDll(const std::wstring& installDirectory) {
   if (module_) return true;
   const std::wstring path = installDirectory + L"\\Utils\\AdvToolsEx.dll";
   bool kind3 = false;
-  if (!installDirectory.empty() && Exists(path) && IsTrustedFile(path, false, false, &kind3)) {
-    module_ = LoadLibraryW(path.c_str());
+  CFileHold hold;
+  if (!installDirectory.empty() && Exists(path) &&
+      IsTrustedFile(path, false, false, &kind3, &hold) && hold.Valid()) {
+    hold.BeforeUse();
+    module_ = LoadLibraryByFullPath(path);
   }
   return module_ != nullptr;
 }

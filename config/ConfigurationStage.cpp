@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/FileHold.h"
 #include "common/FileSystem.h"
 #include "config/DescriptorSignature.h"
 #include "config/Product.h"
@@ -58,10 +59,14 @@ bool CConfigurationStage::CompleteDownload() {
 
 bool CConfigurationStage::ReadVerifiedDescriptor(const std::wstring& folder) {
   const std::wstring ini = folder + L"\\Setup.ini";
-  if (!FileExists(ini) || !VerifySignedDescriptor(ini)) {
+  // Held from the check through the reading: nobody can change the file in
+  // between, so what is read is what was verified.
+  CFileHold hold;
+  if (!FileExists(ini) || !hold.Open(ini) || CheckSignedDescriptor(hold.Get(), ini) != 3) {
     statistics_.SendInstStat(1000, 9);
     return false;
   }
+  hold.BeforeUse();
   product_.ReadDescriptor(ini);
   if (!product_.from.empty()) statistics_.SetFrom(product_.from);
   return true;

@@ -22,6 +22,16 @@ bool ReadBlock(COrvSimpleFile& file, uint8_t* block) {
 int CheckSignedDescriptor(const std::wstring& path) {
   COrvSimpleFile file;
   if (!file.Open(path)) return 0;
+  return CheckSignedDescriptor(file);
+}
+
+int CheckSignedDescriptor(HANDLE held, const std::wstring& path) {
+  COrvSimpleFile file;
+  if (!file.OpenDuplicate(held, path)) return 0;
+  return CheckSignedDescriptor(file);
+}
+
+int CheckSignedDescriptor(COrvSimpleFile& file) {
   uint8_t block[db::kBlockSize];
   if (!ReadBlock(file, block)) return 0;
   const db::Decoded decoded = db::Decode(block);

@@ -16,6 +16,18 @@ bool COrvSimpleFile::Open(const std::wstring& path) {
   return true;
 }
 
+bool COrvSimpleFile::OpenDuplicate(HANDLE file, const std::wstring& path) {
+  Close();
+  HANDLE duplicate = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &duplicate, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return false;
+  }
+  file_.Reset(duplicate);
+  path_ = path.substr(0, MAX_PATH);
+  return true;
+}
+
 int64_t COrvSimpleFile::Size() const {
   LARGE_INTEGER size;
   if (!file_.Valid() || !GetFileSizeEx(file_.Get(), &size)) return -1;

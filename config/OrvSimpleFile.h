@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,8 @@ class COrvSimpleFile {
   enum Origin { kBegin = 0, kCurrent = 1, kEnd = 2 };
 
   bool Open(const std::wstring& path);
+  // Reads through a duplicate of |file|, a handle the caller keeps open.
+  bool OpenDuplicate(HANDLE file, const std::wstring& path);
   bool IsOpen() const { return file_.Valid(); }
   // -1 when closed.
   int64_t Size() const;

@@ -7,6 +7,7 @@
 #include "common/Handle.h"
 #include "common/Module.h"
 #include "common/Registry.h"
+#include "common/SystemLibrary.h"
 #include "config/Product.h"
 #include "telemetry/FileSignature.h"
 
@@ -49,8 +50,7 @@ std::wstring RepairSetupAddress() {
     return base + L"/setupbeta.exe";
   }
   const std::wstring versionDll = folder + L"\\Orvver.dll";
-  if (!Exists(versionDll) || !IsFileSignedByMaker(versionDll)) return base + L"/setupbeta.exe";
-  CModule library(LoadLibraryW(versionDll.c_str()));
+  CModule library(LoadMakerSignedLibrary(versionDll));
   using IsBetaFn = int (*)();
   auto isBeta = library.Get() ? reinterpret_cast<IsBetaFn>(reinterpret_cast<void*>(
                                     GetProcAddress(library.Get(), "IsBetaVersion")))
@@ -66,49 +66,68 @@ void SetSelfProtectionQueryForTesting(SelfProtectionQuery query) {
 
 int QuerySelfProtection(DWORD processId) { return gSelfProtectionQuery(processId); }
 
-int IsPeImage(const std::wstring& path) {
-  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr));
-  if (!file.Valid()) return 0;
+int IsPeImage(HANDLE file) {
   IMAGE_DOS_HEADER dos;
   DWORD read = 0;
-  if (!ReadFile(file.Get(), &dos, sizeof(dos), &read, nullptr) || read != sizeof(dos) ||
+  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+      !ReadFile(file, &dos, sizeof(dos), &read, nullptr) || read != sizeof(dos) ||
       dos.e_magic != IMAGE_DOS_SIGNATURE) {
     return 0;
   }
-  if (SetFilePointer(file.Get(), dos.e_lfanew, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+  if (SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
     return 0;
   }
   IMAGE_NT_HEADERS32 nt;
   static_assert(sizeof(nt) == 248, "the 32-bit NT headers are 248 bytes");
-  if (!ReadFile(file.Get(), &nt, sizeof(nt), &read, nullptr) || read != sizeof(nt) ||
+  if (!ReadFile(file, &nt, sizeof(nt), &read, nullptr) || read != sizeof(nt) ||
       nt.Signature != IMAGE_NT_SIGNATURE) {
     return 0;
   }
   return nt.FileHeader.NumberOfSections;
 }
 
-bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, bool* kind3) {
-  *kind3 = false;
-  if (QuerySelfProtection(GetCurrentProcessId()) != 0) return true;
-  if (checkExists && !Exists(path)) return true;
-  if (checkPe && IsPeImage(path) == 0) return true;
-  const SignatureVerdict verdict = VerifyFileSignature(path);
-  *kind3 = verdict.kind == kSignatureKindLegacy;
-  return verdict.Verified() && verdict.kind != kSignatureKindNone &&
-         verdict.kind != kSignatureKindLegacy;
+int IsPeImage(const std::wstring& path) {
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr));
+  return file.Valid() ? IsPeImage(file.Get()) : 0;
 }
 
-bool CheckTrustedOrRefuse(const std::wstring& path, bool checkPe) {
+bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, bool* kind3,
+                   CFileHold* hold) {
+  *kind3 = false;
+  CFileHold own;
+  CFileHold& held = hold ? *hold : own;
+  if (!held.Valid() || held.Path() != path) held.Open(path);
+  if (QuerySelfProtection(GetCurrentProcessId()) != 0) return true;
+  if (checkExists && !Exists(path)) return true;
+  if (checkPe && (!held.Valid() || IsPeImage(held.Get()) == 0)) return true;
+  if (!held.Valid()) return false;
+  const SignatureVerdict verdict = VerifyFileSignature(held.Get(), path);
+  *kind3 = verdict.kind == kSignatureKindLegacy;
+  return IsMakerVerdict(verdict);
+}
+
+bool CheckTrustedOrRefuse(const std::wstring& path, bool checkPe, CFileHold* hold) {
   bool kind3 = false;
-  if (IsTrustedFile(path, true, checkPe, &kind3)) return true;
+  if (IsTrustedFile(path, true, checkPe, &kind3, hold)) return true;
   if (kind3) return false;
   ShowDamagedFileMessage(path, L"Orv安全卫士");
 }
 
 HMODULE LoadTrustedLibrary(const std::wstring& path) {
-  if (!CheckTrustedOrRefuse(path, false)) return nullptr;
-  return LoadLibraryW(path.c_str());
+  CFileHold hold;
+  // A file that is missing or not an image passes the gate but cannot be
+  // held: there is nothing verified to load.
+  if (!CheckTrustedOrRefuse(path, false, &hold) || !hold.Valid()) return nullptr;
+  hold.BeforeUse();
+  return LoadLibraryByFullPath(path);
+}
+
+HMODULE LoadMakerSignedLibrary(const std::wstring& path) {
+  CFileHold hold;
+  if (!hold.Open(path) || !IsMakerVerdict(VerifyFileSignature(hold.Get(), path))) return nullptr;
+  hold.BeforeUse();
+  return LoadLibraryByFullPath(path);
 }
 
 std::wstring DamagedFileText(const std::wstring& path, const std::wstring& productName) {

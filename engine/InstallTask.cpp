@@ -35,12 +35,14 @@ struct CInstallTask::State {
   }
 
   void Run() {
-    if (VerifySetup(setupPath, expectedMd5) != kVerifyGood) {
+    // Held from the check until the setup has started.
+    CFileHold hold;
+    if (VerifySetup(setupPath, expectedMd5, &hold) != kVerifyGood) {
       Statistics().SendInstStatEx(124, L"");
       Notify(kNotifySetupFailed, 100);
       return;
     }
-    if (!LaunchAndWatchSetup(setupPath, parameters, watch)) {
+    if (!LaunchAndWatchSetup(setupPath, parameters, watch, &hold)) {
       Statistics().Report(34);
       Notify(kNotifySetupFailed, 100);
       Notify(kNotifySetupNotStarted, 0);
@@ -87,15 +89,19 @@ bool CInstallTask::Start() {
   return true;
 }
 
-int CInstallTask::VerifySetup(const std::wstring& path, const std::wstring& expectedMd5) {
+int CInstallTask::VerifySetup(const std::wstring& path, const std::wstring& expectedMd5,
+                             CFileHold* hold) {
   if (!FileExists(path)) return kVerifyMissing;
-  if (IsPeImage(path) == 0) return kVerifyNotAnImage;
-  if (!IsFileSignedByMaker(path)) {
+  CFileHold own;
+  CFileHold& held = hold ? *hold : own;
+  const bool heldOpen = held.Open(path);
+  if (heldOpen && IsPeImage(held.Get()) == 0) return kVerifyNotAnImage;
+  if (!heldOpen || !IsMakerVerdict(VerifyFileSignature(held.Get(), path))) {
     Statistics().Report(31);
     Statistics().SendInstStat(2000, 17);
     return kVerifySignatureRefused;
   }
-  if (!expectedMd5.empty() && !FileMd5Matches(path, expectedMd5)) {
+  if (!expectedMd5.empty() && !FileMd5Matches(held.Get(), expectedMd5)) {
     Statistics().Report(30);
     return kVerifyChecksumMismatch;
   }

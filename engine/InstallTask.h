@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/FileHold.h"
 #include "engine/SetupLaunch.h"
 #include "engine/TaskObserver.h"
 
@@ -34,8 +35,11 @@ class CInstallTask {
   void Detach();
 
   // Checks the setup file: present, an image, maker-signed, the expected
-  // MD5 (when one is set).
-  static int VerifySetup(const std::wstring& path, const std::wstring& expectedMd5);
+  // MD5 (when one is set), all through |hold|, which keeps the file as it was
+  // checked until the caller has started it. A file that cannot be held (open
+  // for writing elsewhere, a link) is refused like an unsigned one.
+  static int VerifySetup(const std::wstring& path, const std::wstring& expectedMd5,
+                         CFileHold* hold = nullptr);
 
   struct State;
 

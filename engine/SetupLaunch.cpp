@@ -128,10 +128,16 @@ bool PrepareSetupStart(CProduct& product, const std::wstring& downloadedPath, HW
 }
 
 bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& parameters,
-                         const SetupWatchSettings& settings) {
+                         const SetupWatchSettings& settings, CFileHold* hold) {
   const HWND notifyWindow = NotifyWindowFromParameters(parameters);
+  CFileHold own;
+  CFileHold& held = hold ? *hold : own;
   CHandle process;
-  if (CheckTrustedOrRefuse(setupPath, true)) process.Reset(StartProcess(setupPath, parameters));
+  if (CheckTrustedOrRefuse(setupPath, true, &held) && held.Valid()) {
+    held.BeforeUse();
+    process.Reset(StartProcess(setupPath, parameters));
+  }
+  held.Release();
   Statistics().SendInstStatEx(125, L"");
   Statistics().SendInstStat(2000, 16);
   if (!process.Valid()) return false;
@@ -153,7 +159,9 @@ bool RunTrusted(const std::wstring& path, const std::wstring& parameters) {
   if (full.size() < 2 || (full[1] != L':' && full.rfind(L"\\\\", 0) != 0)) {
     full = OwnModuleFolder() + L"\\" + path;
   }
-  if (!CheckTrustedOrRefuse(full, true)) return false;
+  CFileHold hold;
+  if (!CheckTrustedOrRefuse(full, true, &hold) || !hold.Valid()) return false;
+  hold.BeforeUse();
   SHELLEXECUTEINFOW info = {sizeof(info)};
   info.fMask = SEE_MASK_FLAG_NO_UI;
   info.lpFile = full.c_str();

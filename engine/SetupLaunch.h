@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "common/FileHold.h"
+
 class CProduct;
 
 // The client setup's side of the installation: its parameter text, its
@@ -52,9 +54,12 @@ struct SetupWatchSettings {
 
 // Starts the setup (after the trusted-file gate) and watches its mutex
 // until it is gone; finally sends 0x0E17 to the notification window.
-// False when the setup could not be started.
+// False when the setup could not be started. |hold|, when given, is the
+// caller's hold on the setup from an earlier check; it ends once the setup
+// has started.
 bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& parameters,
-                         const SetupWatchSettings& settings = SetupWatchSettings());
+                         const SetupWatchSettings& settings = SetupWatchSettings(),
+                         CFileHold* hold = nullptr);
 
 // Shows the first-aid offer; true when the user accepts.
 bool AskToRunFirstAid();

@@ -12,6 +12,7 @@
 #include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Module.h"
+#include "common/SystemLibrary.h"
 #include "common/Registry.h"
 #include "config/Product.h"
 #include "config/TrustedFile.h"
@@ -62,8 +63,8 @@ struct Download {
 unsigned __stdcall DownloadThread(void* arg) {
   std::unique_ptr<std::shared_ptr<Download>> share(static_cast<std::shared_ptr<Download>*>(arg));
   Download& d = **share;
-  CModule urlmon(LoadLibraryW(L"urlmon.dll"));
-  CModule wininet(LoadLibraryW(L"wininet.dll"));
+  CModule urlmon(LoadSystemLibrary(L"urlmon.dll"));
+  CModule wininet(LoadSystemLibrary(L"wininet.dll"));
   using DownloadFn = HRESULT(WINAPI*)(IUnknown*, LPCWSTR, LPCWSTR, DWORD, IBindStatusCallback*);
   using DeleteCacheFn = BOOL(WINAPI*)(LPCWSTR);
   auto download = reinterpret_cast<DownloadFn>(

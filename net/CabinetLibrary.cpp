@@ -1,5 +1,7 @@
 #include "net/CabinetLibrary.h"
 
+#include "common/SystemLibrary.h"
+
 namespace Cabinet {
 namespace {
 
@@ -15,15 +17,14 @@ bool Bind(HMODULE module, const char* name, Function* function) {
 }  // namespace
 
 std::wstring CFdiLibrary::SystemPath() {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return L"Cabinet.dll";
-  return std::wstring(folder, length) + L"\\Cabinet.dll";
+  const std::wstring folder = SystemFolder();
+  // Never the bare name: the search would start in the installer's folder.
+  return folder.empty() ? std::wstring() : folder + L"\\Cabinet.dll";
 }
 
 bool CFdiLibrary::Load(const std::wstring& path) {
   Unload();
-  module_.Reset(LoadLibraryW(path.c_str()));
+  module_.Reset(path.empty() ? nullptr : LoadLibraryByFullPath(path));
   if (!module_.Get()) return false;
   const bool bound = Bind(module_.Get(), "FDICreate", &create_) &&
                      Bind(module_.Get(), "FDICopy", &copy_) &&

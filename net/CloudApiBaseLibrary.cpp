@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "telemetry/FileSignature.h"
+#include "config/TrustedFile.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ struct CBaseObject {
 
 HMODULE LoadBaseLibrary(const std::wstring& path) {
   if (GetModuleHandleW(path.c_str())) return LoadLibraryW(path.c_str());
-  if (!IsFileSignedByMaker(path)) return nullptr;
-  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return LoadMakerSignedLibrary(path);
 }
 
 }  // namespace

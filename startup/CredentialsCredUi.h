@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Module.h"
+#include "common/SystemLibrary.h"
 #include "startup/Credentials.h"
 
 // Credui.dll loaded from the system folder and its prompt functions
@@ -16,6 +17,3 @@ class CCredUiLibrary {
   CredUiApi api_;
 };
 
-// Loads |name| from the system folder only: through the safe search where
-// the system has it (AddDllDirectory exists), else by its full path.
-HMODULE LoadSystemLibrary(const wchar_t* name);

@@ -9,4 +9,3 @@ target_sources(orv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ElevationSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ElevationToken.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunAsUser.cpp)
-target_link_libraries(orv_core PUBLIC userenv)

@@ -8,6 +8,7 @@
 #include "common/FileSystem.h"
 #include "common/Module.h"
 #include "common/Registry.h"
+#include "common/SystemLibrary.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
 HMODULE NtdllModule(CModule* loaded) {
   HMODULE module = GetModuleHandleW(L"ntdll.dll");
   if (module) return module;
-  wchar_t system[MAX_PATH];
-  const UINT n = GetSystemDirectoryW(system, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return nullptr;
-  loaded->Reset(LoadLibraryW((std::wstring(system) + L"\\ntdll.dll").c_str()));
+  loaded->Reset(LoadSystemLibrary(L"ntdll.dll"));
   return loaded->Get();
 }
 

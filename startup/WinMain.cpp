@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Endpoints.h"
+#include "common/SystemLibrary.h"
 #include "startup/StartupSequence.h"
 #include "startup/StartupSteps.h"
 #include "startup/StepTrace.h"
@@ -24,6 +25,8 @@ std::unique_ptr<IStepRecorder> MakeStepRecorder() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
+  // Before anything loads a library: never from the installer's folder.
+  RestrictDllSearchToSystemFolder();
   CStartupSteps steps(instance);
   const auto recorder = MakeStepRecorder();
   return RunStartupSequence(steps, commandLine ? commandLine : L"", showCommand, recorder.get());

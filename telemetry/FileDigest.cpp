@@ -1,7 +1,5 @@
 #include "telemetry/FileDigest.h"
 
-#include <windows.h>
-
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md5.h>
 
@@ -11,16 +9,26 @@
 
 #include "common/Handle.h"
 
-bool FileMd5Hex(const std::wstring& path, std::wstring* hex) {
-  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.Valid()) return false;
+namespace {
+
+bool MatchesIgnoringCase(const std::wstring& actual, const std::wstring& expected) {
+  return actual.size() == expected.size() &&
+         std::equal(actual.begin(), actual.end(), expected.begin(), [](wchar_t a, wchar_t e) {
+           return a == static_cast<wchar_t>(std::towupper(e));
+         });
+}
+
+}  // namespace
+
+bool FileMd5Hex(HANDLE file, std::wstring* hex) {
+  LARGE_INTEGER start = {};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
   std::vector<unsigned char> buffer(1 << 20);
   MD5_CTX ctx;
   MD5_Init(&ctx);
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+    if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
       return false;
     }
     if (read == 0) break;
@@ -37,9 +45,18 @@ bool FileMd5Hex(const std::wstring& path, std::wstring* hex) {
   return true;
 }
 
+bool FileMd5Hex(const std::wstring& path, std::wstring* hex) {
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  return file.Valid() && FileMd5Hex(file.Get(), hex);
+}
+
 bool FileMd5Matches(const std::wstring& path, const std::wstring& expected) {
   std::wstring actual;
-  if (!FileMd5Hex(path, &actual) || actual.size() != expected.size()) return false;
-  return std::equal(actual.begin(), actual.end(), expected.begin(),
-                    [](wchar_t a, wchar_t e) { return a == static_cast<wchar_t>(std::towupper(e)); });
+  return FileMd5Hex(path, &actual) && MatchesIgnoringCase(actual, expected);
+}
+
+bool FileMd5Matches(HANDLE file, const std::wstring& expected) {
+  std::wstring actual;
+  return FileMd5Hex(file, &actual) && MatchesIgnoringCase(actual, expected);
 }

@@ -28,6 +28,16 @@ SchemeResult CheckLegacy(IFileReader& file) {
 SignatureVerdict VerifyFileSignature(const std::wstring& path) {
   CWin32FileReader file;
   if (!file.Open(path)) return SignatureVerdict{};
+  return VerifyFileSignature(file, path);
+}
+
+SignatureVerdict VerifyFileSignature(HANDLE held, const std::wstring& path) {
+  CWin32FileReader file;
+  if (!file.Attach(held)) return SignatureVerdict{};
+  return VerifyFileSignature(file, path);
+}
+
+SignatureVerdict VerifyFileSignature(IFileReader& file, const std::wstring& path) {
   const RsaKeyLayout trailerKey{maker_keys::kTrailer, sizeof(maker_keys::kTrailer)};
   const SchemeResult trailer = CheckTrailerSignature(file, trailerKey);
   if (trailer != SchemeResult::kAbsent) return Verdict(trailer, kSignatureKindTrailer);
@@ -39,8 +49,11 @@ SignatureVerdict VerifyFileSignature(const std::wstring& path) {
   return SignatureVerdict{};
 }
 
-bool IsFileSignedByMaker(const std::wstring& path) {
-  const SignatureVerdict verdict = VerifyFileSignature(path);
+bool IsMakerVerdict(const SignatureVerdict& verdict) {
   return verdict.Verified() && verdict.kind != kSignatureKindNone &&
          verdict.kind != kSignatureKindLegacy;
+}
+
+bool IsFileSignedByMaker(const std::wstring& path) {
+  return IsMakerVerdict(VerifyFileSignature(path));
 }

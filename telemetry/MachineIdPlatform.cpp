@@ -6,6 +6,7 @@
 
 #include "common/Handle.h"
 #include "common/Module.h"
+#include "common/SystemLibrary.h"
 #include "common/Registry.h"
 
 namespace {
@@ -38,11 +39,9 @@ class CRealDevice : public IMidDevice {
 class CNetbiosLibrary {
  public:
   CNetbiosLibrary() {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= kMaxSystemFolderChars) return;
-    const std::wstring path = std::wstring(folder, length) + L"\\netapi32.dll";
-    module_.Reset(LoadLibraryW(path.c_str()));
+    const std::wstring folder = SystemFolder();
+    if (folder.empty() || folder.size() >= kMaxSystemFolderChars) return;
+    module_.Reset(LoadSystemLibrary(L"netapi32.dll"));
     if (!module_.Get()) return;
     entry_ = reinterpret_cast<NetbiosEntry>(
         reinterpret_cast<void*>(GetProcAddress(module_.Get(), "Netbios")));
