@@ -9,44 +9,6 @@ std::wstring WithBackslash(std::wstring path) {
   return path;
 }
 
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Deletes everything below |path| and then the folder; what cannot be
-// deleted is handed to |leftOver|. Child paths are built at full length: a
-// cut path could name another file.
-template <typename LeftOver>
-bool RemoveTree(const std::wstring& path, LeftOver leftOver) {
-  bool all = true;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((WithBackslash(path) + L"*.*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = WithBackslash(path) + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        all = RemoveTree(child, leftOver) && all;
-        continue;
-      }
-      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!DeleteFileW(child.c_str())) {
-        leftOver(child);
-        all = false;
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  if (RemoveDirectoryW(path.c_str())) return all;
-  leftOver(path);
-  return false;
-}
-
-void ScheduleDeleteAtReboot(const std::wstring& path) {
-  MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-}
-
 }  // namespace
 
 bool FileExists(const std::wstring& path) {
@@ -75,13 +37,4 @@ std::wstring UserAppDataFolder() {
     return std::wstring();
   }
   return WithBackslash(path);
-}
-
-bool RemoveFolderTree(const std::wstring& path) {
-  if (!Exists(path)) return false;
-  return RemoveTree(path, [](const std::wstring&) {});
-}
-
-void RemoveFolderTreeOrScheduleAtReboot(const std::wstring& path) {
-  if (Exists(path)) RemoveTree(path, ScheduleDeleteAtReboot);
 }

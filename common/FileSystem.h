@@ -10,13 +10,7 @@ bool FileExists(const std::wstring& path);
 // Creates a folder and its missing parents; an existing folder is fine.
 bool CreateFolderTree(const std::wstring& path);
 
-// Deletes a folder with everything below it; true only when everything
-// went (false when it does not exist).
-bool RemoveFolderTree(const std::wstring& path);
-
-// Deletes a folder with everything below it; whatever cannot be deleted now
-// is scheduled for deletion at the next restart.
-void RemoveFolderTreeOrScheduleAtReboot(const std::wstring& path);
+// Folder trees are removed with DeleteFolderTree (common/FolderTree.h).
 
 // The user's temporary folder and roaming application-data folder, each
 // with a trailing backslash; empty when unknown.

@@ -7,6 +7,8 @@
 
 #include "common/FileHold.h"
 #include "common/FileSystem.h"
+#include "common/FolderTree.h"
+#include "common/PrivateFolder.h"
 #include "config/DescriptorSignature.h"
 #include "config/Product.h"
 #include "net/CabinetExtract.h"
@@ -78,7 +80,9 @@ bool CConfigurationStage::OnDownloaded(const std::wstring& savePath, uint32_t el
   statistics_.SendInstStatEx(129, L"");
   const std::wstring folder = savePath + L".dir";
   bool read = false;
-  if (CreateFolderTree(folder) && ExtractCabinetToFolder(savePath, folder)) {
+  // The name can be guessed and prepared by another process: what stands
+  // there goes (a link without being followed), and a new folder is made.
+  if (RecreatePrivateFolder(folder) && ExtractCabinetToFolder(savePath, folder)) {
     DeleteFileW(savePath.c_str());
     read = ReadVerifiedDescriptor(folder);
     if (featureItems_) featureItems_(folder + L"\\custom_wnd.ini");
@@ -86,7 +90,7 @@ bool CConfigurationStage::OnDownloaded(const std::wstring& savePath, uint32_t el
     statistics_.Report(29);
     DeleteFileW(savePath.c_str());  // a cabinet that does not extract is of no further use
   }
-  RemoveFolderTreeOrScheduleAtReboot(folder);
+  DeleteFolderTreeOrScheduleAtReboot(folder);
   return read;
 }
 

@@ -49,11 +49,6 @@ bool IsFolderWritable(const std::wstring& path);
 // else |path| with "\OrvSafe" appended) does not exist or is empty.
 bool IsOrvSafeFolderFree(const std::wstring& path);
 
-// Deletes the folder |path| and everything below it; true only when all of
-// it is gone. False for a path shorter than four characters or one that is
-// not an existing folder. Links below it are removed, never followed.
-bool DeleteFolderTree(const std::wstring& path);
-
 // The name of IsFolderWritable's test file for |guid| (without folder and
 // extension).
 std::wstring WritableTestFileName(const GUID& guid);

@@ -7,29 +7,13 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/FindHandle.h"
 #include "common/Handle.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderPaths.h"
 #include "common/TextConvert.h"
 
 namespace {
-
-// Owns a FindFirstFile search.
-class CFindHandle {
- public:
-  CFindHandle(const std::wstring& folder, WIN32_FIND_DATAW& found)
-      : handle_(FindFirstFileW((folder + L"\\*").c_str(), &found)) {}
-  ~CFindHandle() {
-    if (Valid()) FindClose(handle_);
-  }
-  CFindHandle(const CFindHandle&) = delete;
-  CFindHandle& operator=(const CFindHandle&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool Next(WIN32_FIND_DATAW& found) const { return FindNextFileW(handle_, &found) != FALSE; }
-
- private:
-  HANDLE handle_;
-};
 
 // The folders IsFolderWritable created, removed again (deepest first) when
 // it is done.
@@ -95,62 +79,6 @@ bool WriteTestFile(const std::wstring& folder) {
   return complete;
 }
 
-// The absolute form of |path| without trailing separators, with the prefix
-// that lifts the length limit; empty when it cannot be resolved.
-std::wstring LongFullPath(const std::wstring& path) {
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::vector<wchar_t> text(needed + 1, L'\0');
-  const DWORD length =
-      GetFullPathNameW(path.c_str(), static_cast<DWORD>(text.size()), text.data(), nullptr);
-  if (length == 0 || length >= text.size()) return std::wstring();
-  std::wstring full(text.data(), length);
-  while (!full.empty() && IsSeparator(full.back())) full.pop_back();
-  if (full.compare(0, 4, L"\\\\?\\") == 0) return full;
-  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
-
-// A drive root ("\\?\C:") or a share's root has nothing above it to keep.
-bool IsRootOrTooShort(const std::wstring& longPath) {
-  const std::wstring tail = longPath.substr(4);
-  if (tail.size() < 4) return true;
-  if (tail.compare(0, 4, L"UNC\\") != 0) return false;
-  const std::size_t share = tail.find(L'\\', 4);
-  return share == std::wstring::npos || tail.find(L'\\', share + 1) == std::wstring::npos;
-}
-
-bool RemoveTree(const std::wstring& folder);
-
-// Deletes every entry of |folder|; links to folders are removed, not
-// followed. Goes on after a failure and reports whether all went.
-bool DeleteEntries(const std::wstring& folder) {
-  WIN32_FIND_DATAW found = {};
-  CFindHandle search(folder, found);
-  if (!search.Valid()) return true;
-  bool complete = true;
-  do {
-    if (IsDotEntry(found.cFileName)) continue;
-    const std::wstring child = folder + L"\\" + found.cFileName;
-    const DWORD attributes = found.dwFileAttributes;
-    bool deleted = false;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      deleted = DeleteFileW(child.c_str()) != FALSE;
-    } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      deleted = RemoveDirectoryW(child.c_str()) != FALSE;
-    } else {
-      deleted = RemoveTree(child);
-    }
-    complete = deleted && complete;
-  } while (search.Next(found));
-  return complete;
-}
-
-bool RemoveTree(const std::wstring& folder) {
-  const bool entries = DeleteEntries(folder);
-  return RemoveDirectoryW(folder.c_str()) && entries;
-}
-
 }  // namespace
 
 std::wstring WritableTestFileName(const GUID& guid) { return GuidText(guid); }
@@ -170,19 +98,6 @@ bool IsOrvSafeFolderFree(const std::wstring& path) {
     if (found.cFileName[0] != L'.') return false;
   } while (search.Next(found));
   return true;
-}
-
-bool DeleteFolderTree(const std::wstring& path) {
-  if (path.size() < 4) return false;
-  const std::wstring folder = LongFullPath(path);
-  if (folder.empty() || IsRootOrTooShort(folder)) return false;
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return false;
-  }
-  // A link standing where the folder belongs goes alone; its target stays.
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return RemoveDirectoryW(folder.c_str()) != FALSE;
-  return RemoveTree(folder);
 }
 
 namespace installfiles {

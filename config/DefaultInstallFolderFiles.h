@@ -3,7 +3,7 @@
 #include <string>
 
 // File-system questions of the default install folder's choice, beside
-// IsFolderWritable, IsOrvSafeFolderFree and DeleteFolderTree.
+// IsFolderWritable and IsOrvSafeFolderFree.
 namespace installfiles {
 
 // |path| exists and is not a folder.

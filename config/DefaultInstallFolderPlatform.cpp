@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "common/FolderTree.h"
 #include "config/ClientProbes.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderFiles.h"

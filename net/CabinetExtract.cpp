@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "common/FileLinks.h"
 #include "net/CabinetActiveSlot.h"
 #include "net/CabinetMemberFile.h"
 #include "net/CabinetNames.h"
@@ -62,6 +63,8 @@ int CExtract::FileOpen(const std::wstring& path, int flags, int mode) {
   return moved;
 }
 
+bool CExtract::IsLink(const std::wstring& path) { return ::IsLink(path); }
+
 bool CExtract::SetDecryptionKey(const std::string& key) {
   if (key.empty()) return true;
   return FailOwn(kErrorInvalidParameters);
@@ -115,6 +118,7 @@ bool CExtract::ExtractFile(const std::wstring& cabinetPath, const std::wstring& 
   DiscardOutputFile();
   nextCabinet_.clear();
   if (!SetTarget(targetFolder)) return FailOwn(kErrorInvalidParameters);
+  if (IsLink(target_)) return FailFdi(FDIERROR_TARGET_FILE, kLinkRefusedError);
   const PathParts cabinet = SplitAtLastBackslash(cabinetPath);
   if (cabinet.folder.size() < 2 || cabinet.file.size() < 2) {
     return FailOwn(kErrorInvalidParameters);

@@ -14,8 +14,10 @@
 
 // Extracts every member of a cabinet file (or of the split set it starts)
 // into `targetFolder`, which must exist; "%d" in the path stands for the
-// first part's number. True when every member was extracted. Writes
-// diagnostic lines to the standard output.
+// first part's number. True when every member was extracted. A target
+// folder, member folder or existing member file that is a link fails the
+// extraction: nothing is written through a link. Writes diagnostic lines to
+// the standard output.
 bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring& targetFolder);
 
 namespace Cabinet {
@@ -44,6 +46,9 @@ class CExtract {
   // file can be overwritten. Never answers descriptor 0, which FDI takes for
   // "no file".
   virtual int FileOpen(const std::wstring& path, int flags, int mode);
+  // Whether `path` itself is a link (junction, symbolic link); the target
+  // folder and what already stands at a member's folders and file are asked.
+  virtual bool IsLink(const std::wstring& path);
   virtual ~CExtract();
 
   // This installer's cabinets are never encrypted: only the empty key

@@ -1,28 +1,31 @@
 #include "net/CabinetMemberFile.h"
 
+#include "common/FileLinks.h"
 #include "common/Handle.h"
 
 namespace Cabinet {
 namespace {
 
-DWORD CreateOneFolder(const std::wstring& path) {
+DWORD CreateOneFolder(const std::wstring& path, const LinkTest& isLink) {
   if (CreateDirectoryW(path.c_str(), nullptr)) return 0;
   const DWORD error = GetLastError();
   if (error != ERROR_ALREADY_EXISTS) return error;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   const bool folder =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  return folder ? 0 : ERROR_ALREADY_EXISTS;
+  if (!folder) return ERROR_ALREADY_EXISTS;
+  return isLink(path) ? kLinkRefusedError : 0;
 }
 
 bool IsZero(const FILETIME& time) { return time.dwLowDateTime == 0 && time.dwHighDateTime == 0; }
 
 }  // namespace
 
-DWORD CreateMemberFolders(const std::wstring& target, const std::wstring& relativeFolder) {
+DWORD CreateMemberFolders(const std::wstring& target, const std::wstring& relativeFolder,
+                          const LinkTest& isLink) {
   size_t end = relativeFolder.find(L'\\');
   while (end != std::wstring::npos) {
-    const DWORD error = CreateOneFolder(target + relativeFolder.substr(0, end));
+    const DWORD error = CreateOneFolder(target + relativeFolder.substr(0, end), isLink);
     if (error != 0) return error;
     end = relativeFolder.find(L'\\', end + 1);
   }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "net/CabinetTypes.h"
@@ -16,10 +17,15 @@ constexpr uint16_t kTimeIsUtc = 0x100;
 // archive.
 constexpr uint16_t kKeptAttributes = 0x27;
 
+// Answers whether a path is a link.
+using LinkTest = std::function<bool(const std::wstring& path)>;
+
 // Creates every missing folder of `relativeFolder` ("a\\b\\") below
 // `target` (which ends in "\\"), one by one. Answers 0 or the Win32 error;
-// a file where a folder belongs is ERROR_ALREADY_EXISTS.
-DWORD CreateMemberFolders(const std::wstring& target, const std::wstring& relativeFolder);
+// a file where a folder belongs is ERROR_ALREADY_EXISTS, an existing folder
+// that `isLink` calls a link kLinkRefusedError (common/FileLinks.h).
+DWORD CreateMemberFolders(const std::wstring& target, const std::wstring& relativeFolder,
+                          const LinkTest& isLink);
 
 // The member's DOS date and time as UTC: taken as local time unless
 // `attributes` carry kTimeIsUtc. Zero when the date is invalid.

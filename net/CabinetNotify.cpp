@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "common/FileLinks.h"
 #include "net/CabinetExtract.h"
 #include "net/CabinetMemberFile.h"
 #include "net/CabinetNames.h"
@@ -79,10 +80,16 @@ INT_PTR CExtract::OnCopyFile(const FDINOTIFICATION& notice) {
 }
 
 // Creates the member's folders and file and makes it the current output.
+// A link met on the way stops the extraction.
 INT_PTR CExtract::StartMember(const MemberInfo& member) {
-  const DWORD folderError = CreateMemberFolders(target_, member.relativeFolder);
+  const DWORD folderError = CreateMemberFolders(
+      target_, member.relativeFolder, [this](const std::wstring& path) { return IsLink(path); });
   if (folderError != 0) {
     RecordCallbackFailure(FDIERROR_TARGET_FILE, folderError);
+    return kStop;
+  }
+  if (IsLink(member.fullPath)) {
+    RecordCallbackFailure(FDIERROR_TARGET_FILE, kLinkRefusedError);
     return kStop;
   }
   DiscardOutputFile();

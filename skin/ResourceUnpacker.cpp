@@ -4,9 +4,12 @@
 
 #include <cstdio>
 
+#include "common/FolderTree.h"
 #include "common/Handle.h"
-#include "net/CabinetExtract.h"
+#include "common/PrivateFolder.h"
 #include "common/TextConvert.h"
+#include "net/CabinetExtract.h"
+#include "skin/ScratchCabinet.h"
 
 namespace {
 
@@ -22,28 +25,16 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Writes the resource to a fresh file in |scratch|, extracts it into
-// |target| and deletes the file, whatever the outcome.
-bool ExtractThroughScratchFile(const ResourceBytes& bytes, const std::wstring& scratch,
-                               const std::wstring& target) {
-  std::wstring cabinet;
-  if (!FreshTempName(scratch, &cabinet)) return false;
-  const bool ok = WriteNewFile(cabinet, bytes) && CreateFolderTree(target) &&
-                  ExtractCabinetToFolder(cabinet, target);
-  DeleteFileW(cabinet.c_str());
-  return ok;
-}
-
 bool UnpackToFreshFolderIn(const ResourceBytes& bytes, const std::wstring& base,
                            std::wstring* folder) {
   if (base.empty()) return false;
   std::wstring fresh;
-  if (!FreshTempName(base, &fresh)) return false;
-  if (ExtractThroughScratchFile(bytes, base, fresh)) {
+  if (!FreshTempName(base, &fresh) || !CreatePrivateFolder(fresh)) return false;
+  if (UnpackBytesInto(bytes, fresh, base)) {
     *folder = fresh;
     return true;
   }
-  RemoveFolderTree(fresh);
+  DeleteFolderTree(fresh);
   return false;
 }
 
@@ -80,15 +71,11 @@ bool FreshTempName(const std::wstring& folder, std::wstring* path) {
   return false;
 }
 
-bool WriteNewFile(const std::wstring& path, const ResourceBytes& bytes) {
-  DeleteFileW(path.c_str());
-  CHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
+bool WriteAllBytes(HANDLE file, const ResourceBytes& bytes) {
   for (size_t offset = 0; offset < bytes.size;) {
     const DWORD length = static_cast<DWORD>(bytes.size - offset < kChunk ? bytes.size - offset : kChunk);
     DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data + offset, length, &written, nullptr) || written != length) {
+    if (!WriteFile(file, bytes.data + offset, length, &written, nullptr) || written != length) {
       return false;
     }
     offset += length;
@@ -96,12 +83,27 @@ bool WriteNewFile(const std::wstring& path, const ResourceBytes& bytes) {
   return true;
 }
 
+bool WriteNewFile(const std::wstring& path, const ResourceBytes& bytes) {
+  DeleteFileW(path.c_str());
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Valid() && WriteAllBytes(file.Get(), bytes);
+}
+
+bool UnpackBytesInto(const ResourceBytes& bytes, const std::wstring& targetFolder,
+                     const std::wstring& scratchFolder, const ScratchWritten& written) {
+  CScratchCabinet cabinet;
+  if (!cabinet.Write(scratchFolder, bytes)) return false;
+  if (written) written(cabinet.Path());
+  return CreateFolderTree(targetFolder) && ExtractCabinetToFolder(cabinet.Path(), targetFolder);
+}
+
 bool UnpackResourceInto(HMODULE module, const wchar_t* type, unsigned id,
                         const std::wstring& targetFolder, const std::wstring& scratchFolder) {
   ResourceBytes bytes;
   if (!LoadResourceBytes(module, type, id, &bytes)) return false;
   const std::wstring scratch = scratchFolder.empty() ? UserTempFolder() : scratchFolder;
-  return !scratch.empty() && ExtractThroughScratchFile(bytes, scratch, targetFolder);
+  return !scratch.empty() && UnpackBytesInto(bytes, targetFolder, scratch);
 }
 
 bool UnpackResourceToFreshFolder(HMODULE module, const wchar_t* type, unsigned id,

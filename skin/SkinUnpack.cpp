@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/FileSystem.h"
+#include "common/PrivateFolder.h"
 #include "skin/ResourceUnpacker.h"
 
 namespace {
@@ -12,9 +13,11 @@ constexpr unsigned kSkinResourceId = 324;
 
 bool UnpackInto(const std::wstring& base) {
   if (base.empty()) return false;
+  // The name is fixed: whatever stands there (an earlier run's folder, or
+  // anything another process put there) goes, and a new folder is made.
   const std::wstring target = base + kFolderName;
-  RemoveFolderTree(target);  // a folder left by an earlier run is emptied
-  return CreateFolderTree(target) && UnpackResourceInto(nullptr, L"CAB", kSkinResourceId, target, base);
+  return RecreatePrivateFolder(target) &&
+         UnpackResourceInto(nullptr, L"CAB", kSkinResourceId, target, base);
 }
 
 void ScheduleDeletes(const std::wstring& target) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/FolderTree.h"
 #include "common/Registry.h"
 #include "skin/ResourceUnpacker.h"
 #include "tests/support/TestFiles.h"
@@ -25,13 +26,13 @@ std::wstring CClientFolder::NextFolder() {
 }
 
 CClientFolder::CClientFolder(std::wstring folder) : folder_(std::move(folder)) {
-  RemoveFolderTree(folder_);
+  DeleteFolderTree(folder_);
   CreateFolderTree(folder_);
 }
 
 CClientFolder::~CClientFolder() {
   Unregister();
-  RemoveFolderTree(folder_);
+  DeleteFolderTree(folder_);
 }
 
 void CClientFolder::Add(const std::wstring& name, bool signedCopy, const std::wstring& relative) {

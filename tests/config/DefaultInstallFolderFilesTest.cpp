@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/FolderTree.h"
 #include "common/Handle.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderPlatform.h"

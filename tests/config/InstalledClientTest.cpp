@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/FolderTree.h"
 #include "common/Handle.h"
 #include "common/Module.h"
 #include "common/Registry.h"
@@ -190,7 +191,7 @@ TEST(ClientToolsProbe, LibraryAnswersAndTheDesktopLiteRule) {
   CopyFileW((CClientFolder::DoublesFolder() + L"\\signed\\OrvDesktopLite.exe").c_str(),
             (lite + L"\\OrvDesktopLite.exe").c_str(), FALSE);
   EXPECT_EQ(probe.IsToolInstalled(L"Orvdesktoplite"), 1);
-  RemoveFolderTree(lite);
+  DeleteFolderTree(lite);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/FileLinks.h"
 #include "tests/net/CabinetTestSupport.h"
 
 namespace {
@@ -329,6 +330,31 @@ TEST(CExtract, AMemberThatCannotBeWrittenAbortsAndLeavesNoPartialFile) {
     // Earlier members stay; big.bin and everything after it are not there.
     EXPECT_TRUE(SameTree(TreeBefore(L"d1\\d2\\big.bin"), ReadTree(sandbox.Target())));
   }
+}
+
+// Reports one path as a link: Wine shows a host symbolic link to a file as
+// a plain file, so a test cannot plant one there.
+class CLinkAt : public CExtract {
+ public:
+  explicit CLinkAt(std::wstring link) : link_(std::move(link)) {}
+  bool IsLink(const std::wstring& path) override {
+    return path == link_ || CExtract::IsLink(path);
+  }
+
+ private:
+  std::wstring link_;
+};
+
+TEST(CExtract, AMemberFileThatIsALinkFailsTheExtractionAndIsNotWritten) {
+  CSandbox sandbox;
+  const std::wstring readme = sandbox.Target() + L"\\readme.txt";
+  testfiles::Write(readme, {'o', 'l', 'd'});
+  CLinkAt extract(readme);
+  ASSERT_TRUE(extract.CreateFdiContext());
+  EXPECT_FALSE(extract.ExtractFile(Fixture(L"gcab_mszip.cab"), sandbox.Target()));
+  EXPECT_EQ(extract.FdiError(), FDIERROR_TARGET_FILE);
+  EXPECT_EQ(extract.Win32Error(), kLinkRefusedError);
+  EXPECT_EQ(testfiles::Read(readme), (Bytes{'o', 'l', 'd'}));
 }
 
 TEST(CExtract, CallbacksSeeEveryMemberAndMaySkipOne) {

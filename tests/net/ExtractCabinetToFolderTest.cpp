@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/net/CabinetTestSupport.h"
+#include "tests/support/FolderLink.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ TEST(ExtractCabinetToFolder, MembersThatWouldLeaveTheTargetAreSkipped) {
   for (const wchar_t* path : outside) {
     EXPECT_EQ(Attributes(path), INVALID_FILE_ATTRIBUTES)
         << testing::PrintToString(std::wstring(path));
+  }
+}
+
+// Another process may have put a link where the target or a member's
+// folder belongs: the extraction fails and writes nothing through it.
+TEST(ExtractCabinetToFolder, NothingIsWrittenThroughALink) {
+  struct Case {
+    const wchar_t* link;  // below the sandbox
+    const wchar_t* into;
+  };
+  const Case cases[] = {{L"target", L"target"}, {L"target\\d1", L"target"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.link)));
+    testfiles::CTempFolder sandbox, victim;
+    testfiles::Write(victim.File(L"keep.txt"), {'k'});
+    if (std::wstring(c.link) != c.into) CreateDirectoryW(sandbox.File(c.into).c_str(), nullptr);
+    CFolderLink link(sandbox.File(c.link), victim.Path());
+    ASSERT_TRUE(link.Made());
+    EXPECT_FALSE(ExtractCabinetToFolder(Fixture(L"gcab_mszip.cab"), sandbox.File(c.into)));
+    EXPECT_EQ(cabtest::Entries(victim.Path()), (std::map<std::wstring, bool>{{L"keep.txt", false}}));
   }
 }
 

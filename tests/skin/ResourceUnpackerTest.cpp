@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "common/FolderTree.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -58,15 +59,15 @@ TEST(ResourceUnpacker, FreshFolderIsAGuidFolderOfTheTemporaryFolder) {
   EXPECT_EQ(folder.rfind(UserTempFolder(), 0), 0u) << folder;
   EXPECT_EQ(folder.substr(folder.size() - 5), L"}.tmp");
   EXPECT_EQ(Text(folder + L"\\sub\\dir\\b.txt"), "beta in a sub-folder\n");
-  EXPECT_TRUE(RemoveFolderTree(folder));
-  EXPECT_FALSE(RemoveFolderTree(folder));
+  EXPECT_TRUE(DeleteFolderTree(folder));
+  EXPECT_FALSE(DeleteFolderTree(folder));
 
   std::wstring none = L"unchanged";
   EXPECT_FALSE(UnpackResourceToFreshFolder(nullptr, L"TESTCAB", 502, &none));
   EXPECT_EQ(none, L"unchanged");
 }
 
-TEST(ResourceUnpacker, RemoveFolderTreeTakesReadOnlyAndLongPaths) {
+TEST(ResourceUnpacker, DeleteFolderTreeTakesReadOnlyAndLongPaths) {
   CTempFolder temp;
   std::wstring deep = temp.File(L"tree");
   for (int i = 0; i < 6; ++i) deep += L"\\" + std::wstring(30, static_cast<wchar_t>(L'a' + i));
@@ -74,7 +75,7 @@ TEST(ResourceUnpacker, RemoveFolderTreeTakesReadOnlyAndLongPaths) {
   ASSERT_GT(deep.size(), 200u);
   testfiles::Write(deep + L"\\file.txt", {'x'});
   SetFileAttributesW((deep + L"\\file.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_TRUE(RemoveFolderTree(temp.File(L"tree")));
+  EXPECT_TRUE(DeleteFolderTree(temp.File(L"tree")));
   EXPECT_EQ(GetFileAttributesW(temp.File(L"tree").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
+#include "common/FolderTree.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(SkinUnpack, LeftoverFolderIsEmptiedAndTheSkinUnpacked) {
   EXPECT_TRUE(FileExists(folder + L"\\sites.dll"));
   EXPECT_TRUE(FileExists(folder + L"\\themes\\theme_NewInstallAir.xml"));
   EXPECT_TRUE(FileExists(folder + L"\\themes\\NewInstallAir\\NewInstallAir.ui"));
-  RemoveFolderTree(folder);
+  DeleteFolderTree(folder);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "common/FileLinks.h"
+
+#include "common/Handle.h"
+
+namespace {
+
+std::wstring WithoutTrailingSeparators(std::wstring path) {
+  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+bool IsLinkAttributes(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool IsLink(const std::wstring& path) {
+  return IsLinkAttributes(GetFileAttributesW(WithoutTrailingSeparators(path).c_str()));
+}
+
+bool RemoveLink(const std::wstring& path) {
+  const std::wstring link = WithoutTrailingSeparators(path);
+  CHandle handle(CreateFileW(link.c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                             nullptr));
+  if (!handle.Valid()) return false;
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(handle.Get(), &info) || !IsLinkAttributes(info.dwFileAttributes)) {
+    return false;
+  }
+  // Both calls act on the name and neither enters a folder: were the link
+  // swapped in the meantime, at worst an empty folder would go.
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryW(link.c_str()) != FALSE;
+  return DeleteFileW(link.c_str()) != FALSE;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Removal of whole folder trees in places another process of the same user
+// can prepare (the temporary and application-data folders). Drive and share
+// roots are refused; a link (junction, symbolic link) is never entered, at
+// the top or below, but removed itself; paths of any length are followed.
+
+// Deletes |path| and everything below it; a link at |path| goes alone.
+// True only when everything went; false for a root, a path shorter than
+// four characters, and anything that is not an existing folder.
+bool DeleteFolderTree(const std::wstring& path);
+
+// The same; what cannot be deleted now is scheduled for deletion at the next
+// restart, except links, which are never scheduled (the restart would not
+// check what stands there by then).
+void DeleteFolderTreeOrScheduleAtReboot(const std::wstring& path);

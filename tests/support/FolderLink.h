@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// A link to a folder, for tests that plant one where the installer works.
+// On Windows it is a junction. Wine 8 cannot make junctions
+// (FSCTL_SET_REPARSE_POINT answers ERROR_NOT_SUPPORTED) and its
+// CreateSymbolicLinkW succeeds without making anything, but it shows a host
+// symbolic link to a folder with FILE_ATTRIBUTE_REPARSE_POINT: there the
+// link is made by the host's "ln -s", started through Wine's "\\?\unix\"
+// paths. Removed on destruction (on Wine by the host's "rm").
+class CFolderLink {
+ public:
+  CFolderLink(const std::wstring& link, const std::wstring& target);
+  ~CFolderLink();
+  CFolderLink(const CFolderLink&) = delete;
+  CFolderLink& operator=(const CFolderLink&) = delete;
+
+  // The link is there and reported as a link.
+  bool Made() const { return made_; }
+  const std::wstring& Path() const { return link_; }
+
+ private:
+  std::wstring link_;
+  bool made_ = false;
+  bool hostLink_ = false;
+};
+
+// The test runs under Wine.
+bool RunningUnderWine();
