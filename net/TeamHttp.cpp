@@ -141,7 +141,8 @@ void CTeamHttp::AfterSuccess(const std::string& raw, std::string* answer) const 
   if (!DecodeCloudAnswer(raw, CloudApiKey(1), &document)) return;
   std::string token;
   if (CloudAnswerToken(document, &token)) cloud_registry::WriteToken(token);
-  *answer = WriteCompactJson(document);
+  const std::string decoded = WriteCompactJson(document);
+  if (!decoded.empty()) *answer = decoded;
 }
 
 int CTeamHttp::TeamHttpGet(const wchar_t* url, const char* params, std::string* answer,
