@@ -28,7 +28,7 @@ bool CheckTrustedOrRefuse(const std::wstring& path, bool checkPe);
 HMODULE LoadTrustedLibrary(const std::wstring& path);
 
 // Tells the user a maker file is damaged, offers the latest setup and ends
-// the process with exit code 0.
+// the process through ExitInstaller with kExitCodeRefused (1).
 [[noreturn]] void ShowDamagedFileMessage(const std::wstring& path, const std::wstring& productName);
 
 // The damaged-file message's text.
