@@ -12,6 +12,24 @@
 #include "resources/StringTable.h"
 #include "telemetry/Statistics.h"
 
+namespace {
+
+// The cabinet holds Setup.ini and custom_wnd.ini, small text files; one that
+// unpacks to more is not ours.
+constexpr uint32_t kMaxMemberBytes = 1024 * 1024;
+constexpr uint64_t kMaxCabinetBytes = 4 * 1024 * 1024;
+constexpr unsigned kMaxMembers = 16;
+
+ExtractLimits CabinetLimits() {
+  ExtractLimits limits;
+  limits.maxMemberBytes = kMaxMemberBytes;
+  limits.maxTotalBytes = kMaxCabinetBytes;
+  limits.maxMembers = kMaxMembers;
+  return limits;
+}
+
+}  // namespace
+
 CConfigurationStage::CConfigurationStage(CProduct& product, IInstallStatistics& statistics,
                                          FeatureItemsSink featureItems)
     : product_(product), statistics_(statistics), featureItems_(std::move(featureItems)) {}
@@ -73,7 +91,7 @@ bool CConfigurationStage::OnDownloaded(const std::wstring& savePath, uint32_t el
   statistics_.SendInstStatEx(129, L"");
   const std::wstring folder = savePath + L".dir";
   bool read = false;
-  if (CreateFolderTree(folder) && ExtractCabinetToFolder(savePath, folder)) {
+  if (CreateFolderTree(folder) && ExtractCabinetToFolder(savePath, folder, CabinetLimits())) {
     DeleteFileW(savePath.c_str());
     read = ReadVerifiedDescriptor(folder);
     if (featureItems_) featureItems_(folder + L"\\custom_wnd.ini");
