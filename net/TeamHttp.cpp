@@ -150,8 +150,8 @@ int CTeamHttp::TeamHttpGet(const wchar_t* url, const char* params, std::string* 
   const std::shared_ptr<ITeamHttpCallback> callback = Callback();
   CNetRequest request;
   request.settings = TransportSettings(timeout, callback.get());
-  const std::string url8 = url ? ToAnsi(url) : std::string();
-  if (url8.empty()) {
+  std::string url8;
+  if (!url || !UrlToAscii(url, &url8) || url8.empty()) {
     lastFailure_ = 6;
     return 0;
   }
