@@ -173,7 +173,10 @@ int CExtract::OpenCabinetFile(const std::wstring& path, int flags) {
 UINT CExtract::ReadCabinetFile(int fd, void* buffer, UINT size) {
   // After an abort FDI gets no more input: it stops decompressing at once
   // rather than at the next notification.
-  if (aborted_) return static_cast<UINT>(-1);
+  if (aborted_) {
+    if (!callbackFailure_.fError) RecordCallbackFailure(FDIERROR_USER_ABORT, 0);
+    return static_cast<UINT>(-1);
+  }
   const int read = FileRead(fd, buffer, size);
   const auto entry = descriptors_.find(fd);
   if (entry == descriptors_.end()) return static_cast<UINT>(read);
