@@ -13,6 +13,17 @@ std::string ToAnsi(const std::wstring& text) {
   return out;
 }
 
+bool IsPrintableAscii(const std::wstring& text) {
+  constexpr wchar_t kFirst = 0x20, kLast = 0x7E;
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= kFirst && c <= kLast; });
+}
+
+bool UrlToAscii(const std::wstring& url, std::string* ascii) {
+  if (!IsPrintableAscii(url)) return false;
+  ascii->assign(url.begin(), url.end());
+  return true;
+}
+
 std::wstring ToLower(std::wstring text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });

@@ -5,7 +5,17 @@
 #include <string>
 
 // UTF-16 text in the system's ANSI code page (what 8-bit interfaces take).
+// Characters the code page lacks are mapped to look-alikes: never use it
+// for an address.
 std::string ToAnsi(const std::wstring& text);
+
+// True when every character is printable ASCII (space to "~").
+bool IsPrintableAscii(const std::wstring& text);
+
+// |url| as the 8-bit text a transfer takes, character for character; false
+// (and |ascii| left alone) when a character is outside printable ASCII: such
+// an address is refused, never mapped to a look-alike.
+bool UrlToAscii(const std::wstring& url, std::string* ascii);
 
 // The text in lower case, character by character.
 std::wstring ToLower(std::wstring text);

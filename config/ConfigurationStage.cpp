@@ -15,6 +15,24 @@
 #include "resources/StringTable.h"
 #include "telemetry/Statistics.h"
 
+namespace {
+
+// The cabinet holds Setup.ini and custom_wnd.ini, small text files; one that
+// unpacks to more is not ours.
+constexpr uint32_t kMaxMemberBytes = 1024 * 1024;
+constexpr uint64_t kMaxCabinetBytes = 4 * 1024 * 1024;
+constexpr unsigned kMaxMembers = 16;
+
+ExtractLimits CabinetLimits() {
+  ExtractLimits limits;
+  limits.maxMemberBytes = kMaxMemberBytes;
+  limits.maxTotalBytes = kMaxCabinetBytes;
+  limits.maxMembers = kMaxMembers;
+  return limits;
+}
+
+}  // namespace
+
 CConfigurationStage::CConfigurationStage(CProduct& product, IInstallStatistics& statistics,
                                          FeatureItemsSink featureItems)
     : product_(product), statistics_(statistics), featureItems_(std::move(featureItems)) {}
@@ -82,7 +100,7 @@ bool CConfigurationStage::OnDownloaded(const std::wstring& savePath, uint32_t el
   bool read = false;
   // The name can be guessed and prepared by another process: what stands
   // there goes (a link without being followed), and a new folder is made.
-  if (RecreatePrivateFolder(folder) && ExtractCabinetToFolder(savePath, folder)) {
+  if (RecreatePrivateFolder(folder) && ExtractCabinetToFolder(savePath, folder, CabinetLimits())) {
     DeleteFileW(savePath.c_str());
     read = ReadVerifiedDescriptor(folder);
     if (featureItems_) featureItems_(folder + L"\\custom_wnd.ini");

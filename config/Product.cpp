@@ -93,6 +93,9 @@ std::wstring PidFromSetupParam(const std::wstring& setupParam) {
 }
 
 bool IsAllowedDownloadUrl(const std::wstring& url) {
+  // The transfer sees the address in 8-bit text: a character outside
+  // printable ASCII could become a look-alike there ("\uFF48ttp" "http").
+  if (!IsPrintableAscii(url)) return false;
   const size_t colon = url.find(L':');
   if (colon == std::wstring::npos || colon == 0) return true;
   if (!EqualsIgnoringCase(url.substr(0, colon), L"http")) return true;

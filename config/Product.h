@@ -84,7 +84,8 @@ class CProduct {
   bool ReadPackageKeys(const std::wstring& section, const wchar_t* prefix);
 };
 
-// The plain-HTTP allow-list of download addresses: HTTPS and other schemes
+// The plain-HTTP allow-list of download addresses: an address with a
+// character outside printable ASCII never passes; HTTPS and other schemes
 // pass; plain HTTP only on the maker's consumer download and package hosts.
 bool IsAllowedDownloadUrl(const std::wstring& url);
 

@@ -6,6 +6,7 @@
 #include "Endpoints.h"
 #include "common/Handle.h"
 #include "common/Module.h"
+#include "common/ProcessExit.h"
 #include "common/Registry.h"
 #include "common/SystemLibrary.h"
 #include "config/Product.h"
@@ -148,5 +149,5 @@ void ShowDamagedFileMessage(const std::wstring& path, const std::wstring& produc
   if (answer == IDYES) {
     ShellExecuteW(nullptr, L"open", RepairSetupAddress().c_str(), nullptr, nullptr, SW_SHOW);
   }
-  ExitProcess(0);
+  ExitInstaller(kExitCodeRefused);
 }

@@ -43,7 +43,7 @@ HMODULE LoadTrustedLibrary(const std::wstring& path);
 HMODULE LoadMakerSignedLibrary(const std::wstring& path);
 
 // Tells the user a maker file is damaged, offers the latest setup and ends
-// the process with exit code 0.
+// the process through ExitInstaller with kExitCodeRefused (1).
 [[noreturn]] void ShowDamagedFileMessage(const std::wstring& path, const std::wstring& productName);
 
 // The damaged-file message's text.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/FileSystem.h"
+#include "common/TextConvert.h"
 #include "config/Product.h"
 #include "engine/P2SPEngineApi.h"
 #include "engine/P2SPWrapper.h"
@@ -63,6 +64,25 @@ bool CP2SPTask::ProxyInUse() const {
   return ShouldUseConfiguredProxy();
 }
 
+uint64_t DownloadCeiling(int tag) {
+  return tag == kTagConfigurationCabinet ? kConfigurationCabinetCeiling : kClientPackageCeiling;
+}
+
+bool CP2SPTask::WithinBounds(uint64_t received, uint64_t declared) {
+  if ((declared == 0 || received <= declared) && received <= DownloadCeiling(tag_)) return true;
+  oversized_ = 1;
+  return false;
+}
+
+// The engine may still hold the file for a moment after its task went.
+void CP2SPTask::DeleteOversizedFile() {
+  constexpr int kTries = 20;
+  constexpr DWORD kPauseMs = 100;
+  for (int i = 0; i < kTries && !DeleteFileW(savePath_.c_str()) && FileExists(savePath_); ++i) {
+    Sleep(kPauseMs);
+  }
+}
+
 std::wstring RewritePdownAddress(const std::wstring& address) {
   const size_t pdown = address.find(L"pdown://");
   if (pdown == std::wstring::npos) return address;
@@ -93,7 +113,10 @@ void CP2SPTask::SidestepOccupiedSavePath() {
 void CP2SPTask::Run() {
   alreadyPresent_ = 0;
   directActive_ = 0;
-  if (url_.empty() || savePath_.empty()) {
+  oversized_ = 0;
+  // An address outside printable ASCII goes nowhere: no way of this task
+  // takes it (nor a look-alike of it).
+  if (url_.empty() || savePath_.empty() || !IsPrintableAscii(url_)) {
     Notify(kNotifyDownloadFailed);
     return;
   }
@@ -112,7 +135,8 @@ void CP2SPTask::Run() {
       Notify(IsVerified(savePath_) ? kNotifyComplete : kNotifyDownloadFailed);
       return;
     }
-    if (proxy || stopFlag_) {
+    // A body past its bounds is not asked for again the other way.
+    if (proxy || stopFlag_ || oversized_) {
       Notify(kNotifyDownloadFailed);
       return;
     }

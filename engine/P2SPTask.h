@@ -50,6 +50,11 @@ class CP2SPTask {
   bool ProxyInUse() const;
   void RunEngineDownload();
   int EngineLoop(int handle);
+  // True when |received| bytes (of |declared|, 0 for unknown) stay within
+  // the declared length and the tag's ceiling; otherwise the download is
+  // marked oversized.
+  bool WithinBounds(uint64_t received, uint64_t declared);
+  void DeleteOversizedFile();
 
   friend struct DirectTransfer;
 
@@ -68,9 +73,19 @@ class CP2SPTask {
   int alreadyPresent_ = 0;
   std::atomic<int> directActive_{0};
   HANDLE outputFile_ = INVALID_HANDLE_VALUE;
+  void* directHandle_ = nullptr;
+  uint64_t directWritten_ = 0;
+  std::atomic<int> oversized_{0};
   std::atomic<uint64_t> totalBytes_{0};
   std::atomic<uint64_t> receivedBytes_{0};
 };
+
+// The most bytes a download of |tag| may bring, whatever it declares: a
+// configuration cabinet is a few kilobytes, a client package well under a
+// gigabyte; any other tag gets the package's ceiling.
+inline constexpr uint64_t kConfigurationCabinetCeiling = 4ull * 1024 * 1024;
+inline constexpr uint64_t kClientPackageCeiling = 2ull * 1024 * 1024 * 1024;
+uint64_t DownloadCeiling(int tag);
 
 // Rewrites a "pdown://" address for a transfer through a proxy: the
 // "http://" address after it, or the text before it.

@@ -26,13 +26,29 @@ std::atomic<DWORD> gLastProgressTick{0};
 
 size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * count; }
 
+// libcurl's CURLINFO_CONTENT_LENGTH_DOWNLOAD_T: the declared length, -1 when
+// the answer gave none.
+constexpr int kContentLengthDownload = 0x600000 + 15;
+
 }  // namespace
 
 // Callbacks of the direct transfer, with access to the task's state.
 struct DirectTransfer {
+  // The body's declared length, 0 when it has none.
+  static uint64_t DeclaredLength(CP2SPTask* task) {
+    int64_t length = -1;
+    if (CNetLibrary::Instance().GetInfo(task->directHandle_, kContentLengthDownload, &length) != 0) {
+      return 0;
+    }
+    return length > 0 ? static_cast<uint64_t>(length) : 0;
+  }
+
   static size_t Write(char* data, size_t size, size_t count, void* user) {
     auto* task = static_cast<CP2SPTask*>(user);
     const size_t bytes = size * count;
+    // Writing less than offered makes the library stop the transfer.
+    if (!task->WithinBounds(task->directWritten_ + bytes, DeclaredLength(task))) return 0;
+    task->directWritten_ += bytes;
     if (task->outputFile_ == INVALID_HANDLE_VALUE) {
       task->outputFile_ = CreateFileW(task->savePath_.c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -77,7 +93,15 @@ bool CP2SPTask::DownloadDirect() {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
+  std::string url;
+  if (!UrlToAscii(url_, &url)) {
+    net.EasyCleanup(handle);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
   directActive_ = 1;
+  directHandle_ = handle;
+  directWritten_ = 0;
   outputFile_ = INVALID_HANDLE_VALUE;
   totalBytes_ = 0;
   receivedBytes_ = 0;
@@ -97,7 +121,6 @@ bool CP2SPTask::DownloadDirect() {
   net.SetOption(handle, kWriteData, static_cast<void*>(this));
   net.SetOption(handle, kHeaderFunction, static_cast<WriteFn>(DiscardHeader));
   net.SetOption(handle, kHeaderData, static_cast<void*>(this));
-  const std::string url = ToAnsi(url_);
   net.SetOption(handle, kUrl, url.c_str());
   net.SetOption(handle, kConnectTimeoutMs, 10000L);
   net.SetOption(handle, kTimeoutMs, static_cast<long>(timeoutSeconds_) * 1000L);
@@ -106,8 +129,10 @@ bool CP2SPTask::DownloadDirect() {
   net.SetOption(handle, kFollowLocation, 1L);
   const int result = net.EasyPerform(handle);
   net.EasyCleanup(handle);
+  directHandle_ = nullptr;
   net.StringListFree(headers);
   DirectTransfer::CloseOutput(this);
+  if (oversized_) DeleteFileW(savePath_.c_str());
   SetLastError(static_cast<DWORD>(result));
   return result == 0;
 }

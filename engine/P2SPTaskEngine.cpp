@@ -30,6 +30,7 @@ void CP2SPTask::RunEngineDownload() {
   const int result = EngineLoop(handle);
   engine.RemoveTask(handle);
   engineHandle_ = -1;
+  if (oversized_) DeleteOversizedFile();
   Notify(result);
 }
 
@@ -43,6 +44,7 @@ int CP2SPTask::EngineLoop(int handle) {
     if (!engine.QueryTask(handle, record)) break;
     const uint64_t total = Read64(record, rec::kTotalOffset);
     const uint64_t received = Read64(record, rec::kReceivedOffset);
+    if (!WithinBounds(received, total)) return kNotifyDownloadFailed;
     if (GetTickCount() - start > limit && (total == 0 || received == 0)) return kNotifyDownloadTimedOut;
     switch (record[rec::kStateOffset]) {
       case rec::kFinished:

@@ -1,6 +1,7 @@
 #include "engine/P2SPWrapper.h"
 
 #include "common/FileSystem.h"
+#include "common/TextConvert.h"
 #include "config/TrustedFile.h"
 #include "skin/ResourceUnpacker.h"
 
@@ -71,7 +72,9 @@ bool CP2SPWrapper::InitEngine() {
 }
 
 int CP2SPWrapper::CreateTask(const std::wstring& address, const std::wstring& savePath) {
-  return createTask_ ? createTask_(0, address.c_str(), savePath.c_str()) : -1;
+  // The engine is handed printable ASCII only: it may narrow the address.
+  if (!createTask_ || !IsPrintableAscii(address)) return -1;
+  return createTask_(0, address.c_str(), savePath.c_str());
 }
 
 int CP2SPWrapper::StartTask(int handle) { return startTask_ ? startTask_(handle) : 0; }

@@ -23,6 +23,7 @@ class CP2SPWrapper {
   // Init(0) must answer 0, then Login().
   bool InitEngine();
 
+  // -1 for an address with a character outside printable ASCII.
   int CreateTask(const std::wstring& address, const std::wstring& savePath);
   int StartTask(int handle);
   // Fills the 596-byte record; false when the engine does not know the task.

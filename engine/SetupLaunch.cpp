@@ -9,6 +9,7 @@
 #include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Registry.h"
+#include "common/SecureWipe.h"
 #include "config/Product.h"
 #include "config/TrustedFile.h"
 #include "config/VersionText.h"
@@ -52,6 +53,27 @@ void SendFinished(HWND window) {
                       kFinalSendTimeoutMs, &answer);
 }
 
+bool HoldsCredentialSwitch(const CCommandParser& parser) {
+  for (const wchar_t* key : kCredentialSwitches) {
+    if (parser.HasKey(key)) return true;
+  }
+  return false;
+}
+
+// The installer's own arguments, kept as the setup's parameter text for the
+// rest of the run: as they were written unless they hold a credential
+// switch, which is taken out (and the text that held it wiped).
+std::wstring OwnArgumentsWithoutCredentials() {
+  std::wstring own = OwnArguments();
+  if (own.empty()) return own;
+  CCommandParser parser;
+  parser.Parse(own, L"");
+  if (!HoldsCredentialSwitch(parser)) return own;
+  WipeText(own);
+  parser.RemoveCredentialSwitches();
+  return parser.ToString();
+}
+
 HANDLE StartProcess(const std::wstring& path, const std::wstring& parameters) {
   SHELLEXECUTEINFOW info = {sizeof(info)};
   info.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -70,9 +92,9 @@ std::wstring BuildSetupParameters(const std::wstring& baseText, bool silent, HWN
   CCommandParser parser;
   parser.Parse(baseText, L"");
   parser.Set(L"/S", L"");
-  for (const wchar_t* key : {L"/DOMAIN", L"/PASSWORD", L"/USER", L"/runas", L"/admin"}) {
-    parser.Remove(key);
-  }
+  parser.RemoveCredentialSwitches();
+  parser.Remove(L"/runas");
+  parser.Remove(L"/admin");
   if (silent) {
     parser.Remove(L"/Show");
   } else {
@@ -120,7 +142,7 @@ bool PrepareSetupStart(CProduct& product, const std::wstring& downloadedPath, HW
   Statistics().SendInstStatEx(123, L"");
   std::wstring base = TrimWhite(product.SetupParam);
   if (base.empty()) {
-    base = OwnArguments();
+    base = OwnArgumentsWithoutCredentials();
     product.SetupParam = base;
   }
   *parameters = BuildSetupParameters(base, silent, notifyWindow, product.installDirectory);

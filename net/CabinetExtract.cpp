@@ -175,6 +175,12 @@ int CExtract::OpenCabinetFile(const std::wstring& path, int flags) {
 }
 
 UINT CExtract::ReadCabinetFile(int fd, void* buffer, UINT size) {
+  // After an abort FDI gets no more input: it stops decompressing at once
+  // rather than at the next notification.
+  if (aborted_) {
+    if (!callbackFailure_.fError) RecordCallbackFailure(FDIERROR_USER_ABORT, 0);
+    return static_cast<UINT>(-1);
+  }
   const int read = FileRead(fd, buffer, size);
   const auto entry = descriptors_.find(fd);
   if (entry == descriptors_.end()) return static_cast<UINT>(read);
@@ -199,6 +205,12 @@ bool CExtract::CheckSignature(const void* buffer, int size) {
 }
 
 UINT CExtract::WriteOutput(int fd, const void* data, UINT size) {
+  if (output_.Is(fd) && size > output_.member.size - output_.written) {
+    // Never more than the size the member declared (and the caller saw).
+    RecordCallbackFailure(FDIERROR_TARGET_FILE, ERROR_FILE_TOO_LARGE);
+    Abort();
+    return static_cast<UINT>(-1);
+  }
   const int written = FileWrite(fd, data, size);
   if (!output_.Is(fd)) return static_cast<UINT>(written);
   if (written < 0 || static_cast<UINT>(written) != size) {

@@ -20,6 +20,19 @@
 // the standard output.
 bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring& targetFolder);
 
+// Bounds of what one extraction may write; 0 leaves a bound open.
+struct ExtractLimits {
+  uint32_t maxMemberBytes = 0;  // the size a member declares
+  uint64_t maxTotalBytes = 0;   // every member together
+  unsigned maxMembers = 0;
+};
+
+// The same within |limits|: the first member past a bound stops the
+// extraction, and the answer is false (members extracted before it stay for
+// the caller to remove).
+bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring& targetFolder,
+                            const ExtractLimits& limits);
+
 namespace Cabinet {
 
 // One extraction over the File Decompression Interface of Cabinet.dll:

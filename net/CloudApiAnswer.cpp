@@ -1,12 +1,17 @@
 #include "net/CloudApiAnswer.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "net/CloudApiCrypto.h"
 
 namespace {
+
+// Later than any real clock: a timestamp past it is no time.
+constexpr double kLatestTimestamp = 9.0e18;
 
 // RSA-signed blocks ("|&|"-joined Base64) holding a JSON document.
 bool DecodeSignedJson(const Json::Value& member, const RsaKeyLayout& key, Json::Value* value) {
@@ -52,16 +57,43 @@ bool PositiveText(const std::string& text, int64_t* seconds) {
 
 bool ParseJson(const std::string& text, Json::Value* value) {
   Json::CharReaderBuilder builder;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), value, &errors);
+  builder["stackLimit"] = kJsonDepthLimit;
+  try {
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    Json::Value parsed;
+    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
+    value->swap(parsed);
+    return true;
+  } catch (const std::exception&) {
+    // The reader throws past the depth limit (and on its own failures).
+    return false;
+  }
+}
+
+bool JsonInt64(const Json::Value& value, int64_t* number) {
+  if (value.isInt64()) {
+    *number = value.asInt64();
+    return true;
+  }
+  if (!value.isDouble()) return false;
+  const double real = value.asDouble();
+  // Only whole numbers strictly inside the range convert exactly.
+  constexpr double kTwoPow63 = 9223372036854775808.0;
+  if (!(real >= -kTwoPow63 && real < kTwoPow63) || std::trunc(real) != real) return false;
+  *number = static_cast<int64_t>(real);
+  return true;
 }
 
 std::string WriteCompactJson(const Json::Value& value) {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";
   builder["emitUTF8"] = true;
-  return Json::writeString(builder, value);
+  try {
+    return Json::writeString(builder, value);
+  } catch (const std::exception&) {
+    return std::string();
+  }
 }
 
 bool DecodeCloudAnswer(const std::string& text, const RsaKeyLayout& key, Json::Value* document) {
@@ -85,12 +117,15 @@ bool CloudServerTime(const std::string& text, int64_t* seconds) {
   if (!ParseJson(text, &answer) || !answer.isObject()) return false;
   const Json::Value& stamp = answer["timestamp"];
   if (stamp.isString()) return PositiveText(stamp.asString(), seconds);
-  if (!stamp.isNumeric() || stamp.asDouble() <= 0 || stamp.asDouble() > 9.0e18) return false;
-  *seconds = stamp.isIntegral() ? stamp.asInt64() : static_cast<int64_t>(stamp.asDouble());
+  if (!stamp.isNumeric() || stamp.asDouble() <= 0 || stamp.asDouble() > kLatestTimestamp) return false;
+  int64_t whole = 0;
+  if (!JsonInt64(stamp, &whole)) whole = static_cast<int64_t>(stamp.asDouble());  // seconds.fraction
+  *seconds = whole;
   return *seconds > 0;
 }
 
 bool CloudAnswerToken(const Json::Value& document, std::string* token) {
+  if (!document.isObject()) return false;
   const Json::Value& data = document["data"];
   if (!data.isObject() || !data["mtoken"].isString()) return false;
   *token = data["mtoken"].asString();

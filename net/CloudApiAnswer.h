@@ -10,10 +10,20 @@
 // Answers of the cloud API: {"errno", "type", "data"[, "skey"]} where type
 // 0 is plain, 1 RSA-signed blocks and 2 AES with an RSA-signed key.
 
-// Parses |text| as JSON; false when it is not JSON.
+// The deepest nesting an answer may have; the cloud's answers nest a few
+// levels at most.
+inline constexpr unsigned kJsonDepthLimit = 64;
+
+// Parses |text| as JSON; false when it is not JSON, nests deeper than
+// kJsonDepthLimit or makes the reader fail in any other way. Never throws.
 bool ParseJson(const std::string& text, Json::Value* value);
 
-// Compact JSON text (no indentation, no trailing line break).
+// |value| as a 64-bit integer when it is a whole number in that range (a
+// decimal such as 2.0 included); false for anything else. Never throws.
+bool JsonInt64(const Json::Value& value, int64_t* number);
+
+// Compact JSON text (no indentation, no trailing line break); empty when
+// the writer fails.
 std::string WriteCompactJson(const Json::Value& value);
 
 // Decodes an answer with |key|: |document| receives the answer whose "data"

@@ -12,6 +12,34 @@ bool RefuseParentReferences(const Cabinet::MemberInfo& member, void*) {
   return (member.relativeFolder + member.fileName).find(L"..") == std::wstring::npos;
 }
 
+// What the members offered so far add up to, against the limits.
+struct LimitsState {
+  ExtractLimits limits;
+  Cabinet::CExtract* extract = nullptr;
+  unsigned members = 0;
+  uint64_t totalBytes = 0;
+  bool exceeded = false;
+};
+
+bool WithinLimits(LimitsState& state, const Cabinet::MemberInfo& member) {
+  const ExtractLimits& limits = state.limits;
+  ++state.members;
+  state.totalBytes += member.size;
+  if (limits.maxMembers != 0 && state.members > limits.maxMembers) return false;
+  if (limits.maxMemberBytes != 0 && member.size > limits.maxMemberBytes) return false;
+  return limits.maxTotalBytes == 0 || state.totalBytes <= limits.maxTotalBytes;
+}
+
+// The first member past a bound stops the whole extraction.
+bool RefuseBeyondLimits(const Cabinet::MemberInfo& member, void* param) {
+  auto& state = *static_cast<LimitsState*>(param);
+  if (!RefuseParentReferences(member, nullptr)) return false;
+  if (WithinLimits(state, member)) return true;
+  state.exceeded = true;
+  state.extract->Abort();
+  return false;
+}
+
 // "%d" stands for the number of a split set's part; the first is 1.
 std::wstring FirstPartPath(std::wstring path) {
   const size_t placeholder = path.find(L"%d");
@@ -42,10 +70,19 @@ void WriteCabinetInfo(const Cabinet::CabinetInfo& info) {
 }  // namespace
 
 bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring& targetFolder) {
+  return ExtractCabinetToFolder(cabinetPath, targetFolder, ExtractLimits());
+}
+
+bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring& targetFolder,
+                            const ExtractLimits& limits) {
   Cabinet::CExtract extract;
   extract.SetDecryptionKey(std::string());
+  LimitsState state;
+  state.limits = limits;
+  state.extract = &extract;
   Cabinet::Callbacks callbacks;
-  callbacks.beforeCopy = &RefuseParentReferences;
+  callbacks.beforeCopy = &RefuseBeyondLimits;
+  callbacks.param = &state;
   extract.SetCallbacks(callbacks, kProgressIntervalMs);
   if (!extract.CreateFdiContext()) {
     Error(L"Extract ERROR: Could not create FDI context:\n" + extract.ErrorText());
@@ -58,7 +95,12 @@ bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring&
     return false;
   }
   WriteCabinetInfo(info);
-  if (!extract.ExtractFile(path, targetFolder)) {
+  const bool extracted = extract.ExtractFile(path, targetFolder);
+  if (state.exceeded) {
+    Error(L"Extract ERROR: The Cabinet unpacks to more than allowed: " + path);
+    return false;
+  }
+  if (!extracted) {
     Error(L"Extract ERROR: Not all files could be extracted:\n" + extract.ErrorText());
     return false;
   }

@@ -12,6 +12,11 @@ bool AddFirewallException(const std::wstring& path, const std::wstring& name);
 // Removes that entry again; true when the removal succeeded.
 bool RemoveFirewallException(const std::wstring& path, const std::wstring& name);
 
+// AddFirewallException, with the removal registered as the work before the
+// process ends (SetBeforeExit): every way out, ExitInstaller's included,
+// takes the entry away again.
+bool AddFirewallExceptionUntilExit(const std::wstring& path, const std::wstring& name);
+
 // Vista and later (major version above 5) use the rule store.
 bool UsesFirewallRules(const OsVersion& version);
 

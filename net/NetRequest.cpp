@@ -24,9 +24,12 @@ constexpr int kThreadFailed = 27;
 constexpr char kSetCookie[] = "Set-Cookie:";
 constexpr int kResolve = 10203;  // libcurl's CURLOPT_RESOLVE (a string list)
 
+// A write the buffer refuses ends the transfer (the library fails it).
 size_t WriteAnswer(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->answer.Append(data, size * count);
-  return size * count;
+  auto* transfer = static_cast<Transfer*>(user);
+  if (transfer->answer.Append(data, size * count)) return size * count;
+  transfer->answerTooLarge = true;
+  return 0;
 }
 
 // Keeps the text after "Set-Cookie:" of every header line that holds it.
@@ -158,15 +161,16 @@ int PerformWaiting(const std::shared_ptr<Transfer>& transfer, long waitMs) {
 
 }  // namespace
 
-void CNetRequest::CAnswerBuffer::Append(const char* data, size_t size) {
+bool CNetRequest::CAnswerBuffer::Append(const char* data, size_t size) {
   if (capacity_ == 0) capacity_ = kGrowth;
   const size_t needed = bytes_.size() + size;
   if (needed > capacity_) {
-    if (needed + kGrowth > kAnswerLimit) return;
+    if (needed + kGrowth > kAnswerLimit) return false;
     capacity_ = needed + kGrowth;
     bytes_.reserve(capacity_);
   }
   bytes_.append(data, size);
+  return true;
 }
 
 std::wstring CNetRequest::RebuildUrl(const std::wstring& url, int* port) {
@@ -202,20 +206,22 @@ int CNetRequest::MapResult(int transferResult) {
 
 int CNetRequest::Get(const std::wstring& url, std::string* answer) {
   if (url.empty() || busy_) return 6;
-  busy_ = true;
   answer->clear();
+  if (!IsPrintableAscii(url)) return 6;
+  busy_ = true;
   cookies_.clear();
   rebuiltUrl_ = RebuildUrl(url, &port_);
   auto transfer = std::make_shared<Transfer>();
   transfer->settings = settings;
-  transfer->url = ToAnsi(rebuiltUrl_);
+  UrlToAscii(rebuiltUrl_, &transfer->url);  // printable ASCII: checked above
   transfer->port = port_;
   const int result = settings.waitTimeoutMs == -1 ? Perform(*transfer)
                                                   : PerformWaiting(transfer, settings.waitTimeoutMs);
-  if (result != kWaitTimedOut) {
-    if (!transfer->answer.Bytes().empty()) *answer = transfer->answer.Bytes();
-    cookies_ = transfer->cookies;
-  }
   busy_ = false;
+  if (result == kWaitTimedOut) return MapResult(result);
+  cookies_ = transfer->cookies;
+  // A cut answer is no answer.
+  if (transfer->answerTooLarge) return 6;
+  if (!transfer->answer.Bytes().empty()) *answer = transfer->answer.Bytes();
   return MapResult(result);
 }

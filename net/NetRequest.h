@@ -9,7 +9,9 @@
 // One HTTP GET through the network library, with the installer's options.
 // Result codes of Get: 0 success, 1 timed out, 2 host not resolved,
 // 3 connection failed, 4 HTTP error status, 6 any other failure (also an
-// empty URL or a busy request), 8 waiting for a threaded transfer ran out.
+// empty URL, an address with a character outside printable ASCII, an answer
+// past kAnswerLimit or a busy request), 8 waiting for a threaded transfer
+// ran out.
 class CNetRequest {
  public:
   static constexpr size_t kAnswerLimit = 10 * 1024 * 1024;
@@ -37,10 +39,10 @@ class CNetRequest {
 
   // The answer bytes: the buffer starts at 10240 bytes and grows to what it
   // holds plus the new bytes plus 10240; a write that would take it past
-  // 10 MiB is dropped.
+  // 10 MiB is dropped (false), and the transfer fails.
   class CAnswerBuffer {
    public:
-    void Append(const char* data, size_t size);
+    bool Append(const char* data, size_t size);
     const std::string& Bytes() const { return bytes_; }
 
    private:
@@ -55,6 +57,7 @@ class CNetRequest {
     std::string url;  // rebuilt, in the ANSI code page
     int port = 80;
     CAnswerBuffer answer;
+    bool answerTooLarge = false;
     std::vector<std::string> cookies;
     int result = 0;
   };

@@ -28,7 +28,8 @@ constexpr unsigned kVersionResourceLimit = 64 * 1024;
 bool ErrorNumberIsZero(const Json::Value& answer) {
   const Json::Value& error = answer["errorno"];
   if (error.isNull()) return true;
-  if (error.isIntegral()) return error.asLargestInt() == 0;
+  int64_t number = 0;
+  if (JsonInt64(error, &number)) return number == 0;
   if (!error.isString()) return false;
   const std::string text = error.asString();
   return !text.empty() && text.find_first_not_of('0') == std::string::npos;

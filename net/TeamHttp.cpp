@@ -141,7 +141,8 @@ void CTeamHttp::AfterSuccess(const std::string& raw, std::string* answer) const 
   if (!DecodeCloudAnswer(raw, CloudApiKey(1), &document)) return;
   std::string token;
   if (CloudAnswerToken(document, &token)) cloud_registry::WriteToken(token);
-  *answer = WriteCompactJson(document);
+  const std::string decoded = WriteCompactJson(document);
+  if (!decoded.empty()) *answer = decoded;
 }
 
 int CTeamHttp::TeamHttpGet(const wchar_t* url, const char* params, std::string* answer,
@@ -149,8 +150,8 @@ int CTeamHttp::TeamHttpGet(const wchar_t* url, const char* params, std::string* 
   const std::shared_ptr<ITeamHttpCallback> callback = Callback();
   CNetRequest request;
   request.settings = TransportSettings(timeout, callback.get());
-  const std::string url8 = url ? ToAnsi(url) : std::string();
-  if (url8.empty()) {
+  std::string url8;
+  if (!url || !UrlToAscii(url, &url8) || url8.empty()) {
     lastFailure_ = 6;
     return 0;
   }

@@ -22,7 +22,7 @@ std::string CTeamHttpCallback::Digest(const std::string& bytes) { return Md5Hex(
 bool CTeamHttpCallback::Proxy(std::string* host, unsigned* port) {
   if (!ShouldUseConfiguredProxy()) return false;
   const CProduct& product = CProduct::Instance();
-  *host = ToAnsi(product.proxyHost);
+  if (!UrlToAscii(product.proxyHost, host)) return false;  // never a look-alike host
   *port = product.proxyPort;
   return true;
 }

@@ -1,4 +1,5 @@
 #include "startup/CommandParser.h"
+#include "common/SecureWipe.h"
 #include "common/TextConvert.h"
 #include "common/System.h"
 
@@ -19,8 +20,16 @@ std::wstring FileNamePart(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-struct LocalFreeDeleter {
-  void operator()(LPWSTR* p) const { LocalFree(p); }
+// The argument block of CommandLineToArgvW; its strings (a password among
+// them) are zeroed before the block is freed.
+struct ArgumentBlock {
+  LPWSTR* args = nullptr;
+  int count = 0;
+  ~ArgumentBlock() {
+    if (!args) return;
+    for (int i = 0; i < count; ++i) SecureZeroMemory(args[i], wcslen(args[i]) * sizeof(wchar_t));
+    LocalFree(args);
+  }
 };
 
 }  // namespace
@@ -55,20 +64,38 @@ void CCommandParser::Parse(const std::wstring& commandLine) {
 }
 
 void CCommandParser::Parse(const std::wstring& commandLine, const std::wstring& ownPath) {
-  map_.clear();
-  const std::wstring text = TrimWhite(commandLine);
-  int count = 0;
+  Clear();
+  std::wstring text = TrimWhite(commandLine);
+  ArgumentBlock block;
   // An empty text gives the running program's path as the only argument.
-  std::unique_ptr<LPWSTR, LocalFreeDeleter> args(CommandLineToArgvW(text.c_str(), &count));
-  for (int i = 0; args && i < count; ++i) {
-    const std::wstring arg = TrimWhite(args.get()[i]);
+  block.args = CommandLineToArgvW(text.c_str(), &block.count);
+  for (int i = 0; block.args && i < block.count; ++i) {
+    std::wstring arg = TrimWhite(block.args[i]);
     const size_t eq = arg.find(L'=');
     const std::wstring key = arg.substr(0, eq);
-    const std::wstring value = eq == std::wstring::npos ? std::wstring() : arg.substr(eq + 1);
+    std::wstring value = eq == std::wstring::npos ? std::wstring() : arg.substr(eq + 1);
     Set(key, value);
     if (ToLower(TrimWhite(key)) == L"/s") silent_ = 1;
+    WipeText(value);
+    WipeText(arg);
   }
+  WipeText(text);
   if (!silent_ && ToLower(FileNamePart(ownPath)).rfind(L"s_", 0) == 0) silent_ = 1;
+}
+
+CCommandParser::~CCommandParser() { Clear(); }
+
+CCommandParser& CCommandParser::operator=(const CCommandParser& other) {
+  if (this == &other) return *this;
+  Clear();
+  silent_ = other.silent_;
+  map_ = other.map_;
+  return *this;
+}
+
+void CCommandParser::Clear() {
+  for (auto& entry : map_) WipeText(entry.second);
+  map_.clear();
 }
 
 bool CCommandParser::HasKey(const std::wstring& key) const {
@@ -76,11 +103,35 @@ bool CCommandParser::HasKey(const std::wstring& key) const {
 }
 
 void CCommandParser::Set(const std::wstring& key, const std::wstring& value) {
-  map_.emplace(TrimWhite(key), value);
+  const std::wstring trimmed = TrimWhite(key);
+  // Checked first: a copy of a value that is not kept would go unwiped.
+  if (map_.count(trimmed) == 0) map_.emplace(trimmed, value);
 }
 
 void CCommandParser::Remove(const std::wstring& key) {
-  map_.erase(TrimWhite(key));
+  const auto it = map_.find(TrimWhite(key));
+  if (it == map_.end()) return;
+  WipeText(it->second);
+  map_.erase(it);
+}
+
+std::wstring CCommandParser::Take(const std::wstring& key) {
+  const auto it = map_.find(TrimWhite(key));
+  if (it == map_.end()) return std::wstring();
+  std::wstring value = it->second;
+  Remove(key);
+  return value;
+}
+
+void CCommandParser::RemoveCredentialSwitches() {
+  for (const wchar_t* key : kCredentialSwitches) Remove(key);
+}
+
+bool IsCredentialSwitch(const std::wstring& key) {
+  for (const wchar_t* name : kCredentialSwitches) {
+    if (EqualsIgnoringCase(TrimWhite(key), name)) return true;
+  }
+  return false;
 }
 
 std::wstring CCommandParser::ToString() const {

@@ -15,7 +15,10 @@ class CCommandParser {
   using Map = std::map<std::wstring, std::wstring, KeyLess>;
 
   CCommandParser() = default;
-  virtual ~CCommandParser() = default;
+  // Values are wiped before their buffers go.
+  virtual ~CCommandParser();
+  CCommandParser(const CCommandParser&) = default;
+  CCommandParser& operator=(const CCommandParser& other);
 
   // Fills the map from |commandLine|; |ownPath| is the installer's own file
   // path, whose "S_" name prefix also makes the run silent.
@@ -25,7 +28,12 @@ class CCommandParser {
   bool HasKey(const std::wstring& key) const;
   // Inserts only when the key is absent: an existing value is kept.
   void Set(const std::wstring& key, const std::wstring& value);
+  // Removes the key; its value is wiped first.
   void Remove(const std::wstring& key);
+  // The key's value ("" when absent), removed from the map as Remove does.
+  std::wstring Take(const std::wstring& key);
+  // Removes every switch of kCredentialSwitches.
+  void RemoveCredentialSwitches();
   std::wstring ToString() const;
 
   bool Silent() const { return silent_ != 0; }
@@ -44,9 +52,19 @@ class CCommandParser {
   static void SetInt(const std::wstring& key, int number);
 
  private:
+  void Clear();
+
   int silent_ = 0;
   Map map_;
 };
+
+// The switches that carry an account. They never reach a command line but
+// the run-as-user hand-over's, and their values are wiped when they go.
+inline constexpr const wchar_t* kCredentialSwitches[] = {L"/USER", L"/PASSWORD", L"/PASSWORDENC",
+                                                         L"/DOMAIN"};
+
+// True for a key of kCredentialSwitches, compared as the switch map does.
+bool IsCredentialSwitch(const std::wstring& key);
 
 // White space at both ends removed.
 std::wstring TrimWhite(const std::wstring& text);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "common/SecureWipe.h"
+
 // An account's name, domain and password; the password is wiped when the
 // object goes.
 struct Credentials {
@@ -20,9 +22,6 @@ struct Credentials {
   std::wstring domain;
   std::wstring password;
 };
-
-// Overwrites the characters of |text| before it is cleared.
-void WipeText(std::wstring& text);
 
 // Buffer sizes of the prompts, terminators included.
 constexpr DWORD kCredUserChars = 513;

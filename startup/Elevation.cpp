@@ -28,8 +28,8 @@ bool HandOverToPromptedUser(IElevationSystem& system, const std::wstring& exePat
   return true;
 }
 
-bool HandOver(IElevationSystem& system, CCommandParser& switches, bool admin, int level) {
-  const Credentials given = TakeCredentialSwitches(switches);
+bool HandOver(IElevationSystem& system, CCommandParser& switches, const Credentials& given,
+              bool admin, int level) {
   const std::wstring exePath = system.ExecutablePath();
   if (!given.user.empty() && !given.password.empty()) {
     const int error = system.LaunchAsUser(given, exePath, switches.ToString());
@@ -47,25 +47,28 @@ bool HandOver(IElevationSystem& system, CCommandParser& switches, bool admin, in
 }  // namespace
 
 Credentials TakeCredentialSwitches(CCommandParser& switches) {
-  Credentials taken(switches.StringOf(L"/USER", L""), switches.StringOf(L"/DOMAIN", L""),
-                    switches.StringOf(L"/PASSWORD", L""));
-  if (taken.password.empty() && switches.HasKey(L"/PASSWORDENC")) {
-    taken.password = PasswordFromBase64(switches.StringOf(L"/PASSWORDENC", L""));
-  }
-  for (const wchar_t* key : {L"/DOMAIN", L"/PASSWORD", L"/USER", L"/PASSWORDENC"}) {
-    switches.Remove(key);
-  }
+  Credentials taken;
+  taken.user = switches.Take(L"/USER");
+  taken.domain = switches.Take(L"/DOMAIN");
+  taken.password = switches.Take(L"/PASSWORD");
+  std::wstring encoded = switches.Take(L"/PASSWORDENC");
+  if (taken.password.empty() && !encoded.empty()) taken.password = PasswordFromBase64(encoded);
+  WipeText(encoded);
+  switches.RemoveCredentialSwitches();
   return taken;
 }
 
 bool RunElevationCheck(IElevationSystem& system, CCommandParser& switches) {
+  // Out of the switch map whatever is decided: only the hand-over as the
+  // given user uses them.
+  const Credentials given = TakeCredentialSwitches(switches);
   const bool admin = system.IsAdministratorsMember();
   if (admin && !system.IsProcessNotElevated()) return false;
-  if (!switches.HasKey(kAdminSwitch)) return HandOver(system, switches, admin, 0);
+  if (!switches.HasKey(kAdminSwitch)) return HandOver(system, switches, given, admin, 0);
   if (admin) return RunHereOrRefuse(system);
   const int level = switches.IntOf(kAdminSwitch, 0);
   if (level > 1) return RunHereOrRefuse(system);
-  return HandOver(system, switches, admin, level);
+  return HandOver(system, switches, given, admin, level);
 }
 
 bool RunElevationCheck() {

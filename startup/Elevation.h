@@ -24,13 +24,13 @@ class IElevationSystem {
 };
 
 // The credentials of /USER, /PASSWORD (or /PASSWORDENC when /PASSWORD is
-// empty) and /DOMAIN, removed from |switches| so that they never reach a
-// command line.
+// empty) and /DOMAIN, removed from |switches| (their values wiped) so that
+// they never reach a command line.
 Credentials TakeCredentialSwitches(CCommandParser& switches);
 
-// Decides whether this process runs the installer or hands the run to an
-// elevated or other-user copy of itself, edits |switches| for the copy and
-// starts it. True when this process must end now (with -1).
+// Takes the credential switches out of |switches|, then decides whether
+// this process runs the installer or hands the run to an elevated or
+// other-user copy of itself, edits |switches| for the copy and starts it. True when this process must end now (with -1).
 bool RunElevationCheck(IElevationSystem& system, CCommandParser& switches);
 
 // The same against the system and the process-wide switch map.

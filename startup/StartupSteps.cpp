@@ -25,6 +25,7 @@
 #include "telemetry/Statistics.h"
 #include "telemetry/StatisticsService.h"
 #include "wizard/MainDialog.h"
+#include "common/ProcessExit.h"
 #include "common/System.h"
 
 namespace {
@@ -62,7 +63,7 @@ void CStartupSteps::InitApplication() {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterMainWindowClass(instance_);
-  AddFirewallException(OwnModulePath(), LoadResourceString(kStrInstallerTitle));
+  AddFirewallExceptionUntilExit(OwnModulePath(), LoadResourceString(kStrInstallerTitle));
 }
 
 void CStartupSteps::FillProductFacts() {
@@ -152,6 +153,5 @@ void CStartupSteps::UninitializeCom() {
 void CStartupSteps::StopStatistics() { ::StopStatistics(); }
 void CStartupSteps::DisposeFeatureImages() {}
 void CStartupSteps::ShutdownGraphics() {}
-void CStartupSteps::RemoveFirewallRule() {
-  RemoveFirewallException(OwnModulePath(), LoadResourceString(kStrInstallerTitle));
-}
+// The removal InitApplication registered, run now and only once.
+void CStartupSteps::RemoveFirewallRule() { RunBeforeExit(); }

@@ -56,13 +56,21 @@ DWORD QueryNumber(HINTERNET request, DWORD what) {
   return value;
 }
 
+// The most a body without a declared length may bring: the largest any
+// caller asks this engine for (a client package).
+constexpr uint64_t kUndeclaredBodyLimit = 2ull * 1024 * 1024 * 1024;
+
+// Copies the body to |file|; false when it fails or brings more than its
+// declared length (or, without one, more than kUndeclaredBodyLimit).
 bool CopyBody(Task& task, HINTERNET request, HANDLE file) {
+  const uint64_t limit = task.total != 0 ? task.total.load() : kUndeclaredBodyLimit;
   char buffer[64 * 1024];
   for (;;) {
     if (task.cancel) return false;
     DWORD read = 0, written = 0;
     if (!InternetReadFile(request, buffer, sizeof(buffer), &read)) return false;
     if (read == 0) return true;
+    if (read > limit - task.received) return false;
     if (!WriteFile(file, buffer, read, &written, nullptr) || written != read) return false;
     task.received += read;
   }

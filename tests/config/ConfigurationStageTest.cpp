@@ -67,6 +67,32 @@ TEST_F(ConfigurationStageTest, UnsignedOrMissingDescriptorIsNotRead) {
   }
 }
 
+// A configuration cabinet holds two small text files; one that unpacks to
+// more (a member too large, too much together, too many members) is
+// refused as a whole, even with a correctly signed descriptor inside.
+TEST_F(ConfigurationStageTest, OversizedCabinetsAreRefused) {
+  for (const wchar_t* fixture :
+       {L"config_huge_member.cab", L"config_large_total.cab", L"config_many_members.cab"}) {
+    CRecordingStatistics statistics;
+    CProduct product;
+    std::vector<std::wstring> handed;
+    CConfigurationStage stage(product, statistics,
+                              [&](const std::wstring& ini) { handed.push_back(ini); });
+    const std::wstring save = CConfigurationStage::MakeSavePath();
+    ASSERT_TRUE(CopyFileW(testfiles::Beside(std::wstring(L"fixtures\\") + fixture).c_str(),
+                          save.c_str(), FALSE))
+        << fixture;
+    EXPECT_FALSE(stage.OnDownloaded(save, 5)) << fixture;
+    EXPECT_EQ(product.Product, L"") << fixture;
+    EXPECT_EQ(statistics.Lines(),
+              (Lines{"report 19 time", "event 1000/10", "event 129", "report 29"}))
+        << fixture;
+    EXPECT_TRUE(handed.empty()) << fixture;
+    EXPECT_TRUE(Gone(save)) << fixture;
+    EXPECT_TRUE(Gone(save + L".dir")) << fixture;
+  }
+}
+
 TEST_F(ConfigurationStageTest, CabinetThatDoesNotExtract) {
   savePath_ = CConfigurationStage::MakeSavePath();
   testfiles::Write(savePath_, {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'b'});

@@ -12,6 +12,7 @@ struct ProbeResult {
   bool boxShown = false;
   std::wstring text;
   DWORD exitCode = 0xDEAD;
+  std::string firewallCalls;  // as the probe's firewall trace recorded them
 };
 
 BOOL CALLBACK CollectText(HWND child, LPARAM all) {
@@ -24,12 +25,16 @@ BOOL CALLBACK CollectText(HWND child, LPARAM all) {
 // Starts the probe on |file|, answers its message box with No and waits.
 ProbeResult RunProbe(const std::wstring& file) {
   ProbeResult result;
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"firewall.txt");
+  SetEnvironmentVariableW(L"ORV_FIREWALL_TRACE", trace.c_str());
   std::wstring commandLine = L"\"" + testfiles::Beside(L"damaged_file_probe.exe") + L"\" \"" + file + L"\"";
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    return result;
-  }
+  const BOOL started =
+      CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"ORV_FIREWALL_TRACE", nullptr);
+  if (!started) return result;
   CHandle process(pi.hProcess), thread(pi.hThread);
   for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
     HWND box = FindWindowW(L"#32770", L"Orv安全卫士");
@@ -40,15 +45,22 @@ ProbeResult RunProbe(const std::wstring& file) {
   }
   if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
   GetExitCodeProcess(process.Get(), &result.exitCode);
+  if (GetFileAttributesW(trace.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const auto bytes = testfiles::Read(trace);
+    result.firewallCalls.assign(bytes.begin(), bytes.end());
+  }
   return result;
 }
 
-TEST(DamagedFile, UnsignedMakerFileEndsTheProcessWithZero) {
+// A refusal must not read as success to a deployment script.
+TEST(DamagedFile, UnsignedMakerFileEndsTheProcessWithOne) {
   const std::wstring file = CClientFolder::DoublesFolder() + L"\\unsigned\\OrvBase.dll";
   const ProbeResult result = RunProbe(file);
   EXPECT_TRUE(result.boxShown);
   EXPECT_NE(result.text.find(L"被破坏的文件："), std::wstring::npos) << result.text;
-  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.exitCode, 1u);
+  // The exit took the firewall entry away first.
+  EXPECT_EQ(result.firewallCalls, "add damaged_file_probe\nremove damaged_file_probe\n");
 }
 
 TEST(DamagedFile, SignedAndLegacyFilesShowNoMessage) {

@@ -35,6 +35,26 @@ TEST(IsAllowedDownloadUrl, PlainHttpOnlyOnTheAllowedHosts) {
   for (const auto& c : cases) EXPECT_EQ(IsAllowedDownloadUrl(c.url), c.allowed) << c.url;
 }
 
+// The transfer sees the address in the ANSI code page: a character outside
+// printable ASCII could turn into a look-alike there ("\uFF48ttp" into
+// "http"), so such an address is never allowed, whatever its scheme.
+TEST(IsAllowedDownloadUrl, OnlyPrintableAscii) {
+  const std::wstring allowed0 = endpoints::kAllowedHosts[0];
+  const std::wstring refused[] = {
+      L"\uFF48ttp://127.0.0.1:18080/setup.exe",
+      L"\uFF48ttp://evil.example/setup.exe",
+      L"http://" + allowed0 + L"/set\u00FAp.exe",
+      L"http://" + allowed0 + L"\uFF0Fsetup.exe",
+      L"https://\uFF45vil.example/setup.exe",
+      L"ftp://evil.example/\u00A0",
+      L"http://" + allowed0 + L"/setup.exe\r\n",
+      L"http://" + allowed0 + L"/\tsetup.exe",
+      std::wstring(L"http://") + allowed0 + L"/a" + std::wstring(1, L'\0') + L"b",
+  };
+  for (const std::wstring& url : refused) EXPECT_FALSE(IsAllowedDownloadUrl(url)) << url;
+  EXPECT_TRUE(IsAllowedDownloadUrl(L"http://" + allowed0 + L"/a b~!$&'()*+,;=:@%20.exe"));
+}
+
 TEST(PidFromSetupParam, ValueNeedsADelimiterAfterIt) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
       {L"/S PID=123 /x", L"123"},

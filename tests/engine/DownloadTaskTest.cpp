@@ -239,6 +239,56 @@ TEST_F(DownloadTaskTest, DirectProgressIsReportedAndReadable) {
   EXPECT_EQ(codes.back(), kNotifyComplete);
 }
 
+// A configuration cabinet is small: a body past its tag's ceiling is
+// stopped whichever way it comes (directly over HTTPS, through the engine
+// over HTTP) and whether or not its length was declared, and the partial
+// file does not stay.
+TEST_F(DownloadTaskTest, BodyPastTheTagsCeilingIsStopped) {
+  const struct {
+    const wchar_t* fault;
+    bool https;
+  } cases[] = {{L"none", true}, {L"no_length", true}, {L"none", false}, {L"no_length", false}};
+  ASSERT_TRUE(simulator::Route(L"path=/cfg/big.cab&size=4194305&seed=21"));
+  for (const auto& c : cases) {
+    const std::wstring name = std::wstring(c.fault) + (c.https ? L"-https" : L"-http");
+    ASSERT_NE(simulator::Get(L"/__sim/fault?path=/cfg/big.cab&fault=" + std::wstring(c.fault)), "");
+    CRecordingPage page;
+    CP2SPTask task;
+    task.SetObserver(&page);
+    task.SetTag(kTagConfigurationCabinet);
+    task.SetSavePath(temp_.File(name + L".cab"));
+    task.SetUrl((c.https ? simulator::HttpsBase() : simulator::HttpBase()) + L"/cfg/big.cab");
+    task.Start();
+    EXPECT_NE(page.WaitFinal(60s), kNotifyComplete) << name;
+    task.Stop();
+    EXPECT_FALSE(FileExists(task.GetSavePath())) << name;
+  }
+}
+
+// An address with a character outside printable ASCII is refused before
+// any traffic, never turned into a look-alike in the ANSI code page.
+TEST_F(DownloadTaskTest, NonAsciiAddressesAreRefusedWithoutTraffic) {
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/u.exe&size=1000&seed=22"));
+  const std::wstring addresses[] = {
+      simulator::HttpsBase() + L"/pkg/u.exe?\uFF48",                  // direct
+      L"\uFF48" + simulator::HttpsBase().substr(1) + L"/pkg/u.exe",       // a fullwidth scheme
+      simulator::HttpBase() + L"/pkg/\u0075\u0301.exe",               // the engine way
+      simulator::HttpBase() + L"/pkg/u.exe?x=\u00A0",
+  };
+  for (const std::wstring& address : addresses) {
+    CRecordingPage page;
+    CP2SPTask task;
+    task.SetObserver(&page);
+    task.SetTag(kTagClientPackage);
+    task.SetSavePath(temp_.File(L"u.exe"));
+    task.SetUrl(address);
+    task.Start();
+    EXPECT_NE(page.WaitFinal(30s), kNotifyComplete);
+    task.Stop();
+  }
+  EXPECT_EQ(simulator::Get(L"/__sim/requests?kind=file").find("/pkg/"), std::string::npos);
+}
+
 TEST(DownloadTaskAddresses, PdownRewrite) {
   EXPECT_EQ(RewritePdownAddress(L"pdown://x|http://h/a.exe"), L"http://h/a.exe");
   EXPECT_EQ(RewritePdownAddress(L"http://h/a.exe?pdown://x"), L"http://h/a.exe?");

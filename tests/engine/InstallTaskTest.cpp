@@ -42,6 +42,20 @@ TEST(SetupParameters, SwitchesCredentialsAndTheFolderLast) {
             L"/k /S /Show /NOTIFYWND=4242  /D=D:\\x");
 }
 
+TEST(SetupParameters, NoCredentialSwitchInAnySpelling) {
+  const HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(7));
+  const wchar_t* bases[] = {
+      L"/PASSWORDENC=c2VjcmV0 /k",
+      L"/passwordenc=c2VjcmV0 /k",
+      L"/PasswordEnc=c2VjcmV0 /User=bob /Password=secret /Domain=corp /k",
+      L"/k /user=bob /password=secret /domain=corp /passwordENC=c2VjcmV0",
+  };
+  for (const wchar_t* base : bases) {
+    const std::wstring text = BuildSetupParameters(base, true, window, L"D:\\x");
+    EXPECT_EQ(text, L"/k /S /NOTIFYWND=7  /D=D:\\x") << base;
+  }
+}
+
 TEST(SetupParameters, EmptyBaseStartsFromTheProgramPath) {
   wchar_t own[MAX_PATH];
   GetModuleFileNameW(nullptr, own, MAX_PATH);

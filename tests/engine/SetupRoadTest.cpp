@@ -115,7 +115,7 @@ class SetupRoad : public testing::Test {
 TEST_F(SetupRoad, DownloadedSetupRunsWithItsParametersAndReportsInOrder) {
   const std::wstring setup = DownloadSetup();
   CProduct product;
-  product.SetupParam = L"/USER=bob /PASSWORD=secret /DOMAIN=corp /admin=2 /channel=ent";
+  product.SetupParam = L"/USER=bob /PASSWORD=secret /DOMAIN=corp /PasswordEnc=c2VjcmV0 /admin=2 /channel=ent";
   product.installDirectory = temp_.File(L"Orv Client With Blanks");
   std::wstring parameters;
   ASSERT_TRUE(PrepareSetupStart(product, setup, window_, true, &parameters));
@@ -145,7 +145,7 @@ TEST_F(SetupRoad, DownloadedSetupRunsWithItsParametersAndReportsInOrder) {
   EXPECT_EQ(recorded.substr(0, expected.size()), expected) << recorded;
   ASSERT_GE(recorded.size(), 22u);
   EXPECT_EQ(recorded.substr(recorded.size() - 22), "Orv Client With Blanks") << recorded;
-  for (const char* never : {"bob", "secret", "corp", "/admin", "/Show"}) {
+  for (const char* never : {"bob", "secret", "corp", "PasswordEnc", "c2VjcmV0", "/admin", "/Show"}) {
     EXPECT_EQ(recorded.find(never), std::string::npos) << never;
   }
 

@@ -2,6 +2,8 @@
 // them (no network).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "net/CloudApiAnswer.h"
 #include "net/CloudApiCrypto.h"
 #include "net/OfflinePackHelper.h"
@@ -77,6 +79,54 @@ TEST(CloudAnswer, AesDecryptionRoundsUpAndStripsShortPadding) {
   EXPECT_FALSE(AesDecryptCloudData(key, std::vector<uint8_t>(8, 0), cipher, &plain));
   ASSERT_TRUE(AesDecryptCloudData(key, iv, {}, &plain));
   EXPECT_EQ(plain, "");
+}
+
+// Nesting far past anything the cloud sends, and numbers no integer type
+// holds, are no answer: never an exception that ends the process.
+std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(HostileCloudAnswer, DeepNestingIsNoAnswer) {
+  Json::Value value;
+  ASSERT_TRUE(ParseJson("{\"data\":" + Nested(20) + "}", &value));  // ordinary depths still read
+  for (size_t depth : {10000u, 100000u}) {
+    const std::string deep = Nested(depth);
+    EXPECT_FALSE(ParseJson(deep, &value)) << depth;
+    EXPECT_FALSE(DecodeCloudAnswer("{\"type\":0,\"data\":" + deep + "}", CloudApiKey(1), &value))
+        << depth;
+    int64_t seconds = 0;
+    EXPECT_FALSE(CloudServerTime("{\"timestamp\":1700000000,\"x\":" + deep + "}", &seconds))
+        << depth;
+    EXPECT_FALSE(AnswerForcesOnline("{\"data\":{\"daviziruver\":\"9.0.0.0\",\"x\":" + deep + "}}",
+                                    L"4.0.0.1141"))
+        << depth;
+  }
+}
+
+TEST(HostileCloudAnswer, NumbersNoIntegerHoldsAreNoAnswer) {
+  const char* numbers[] = {"18446744073709551615", "9223372036854775808", "1e19", "-1e19",
+                           "1e300", "-9223372036854775809", "0.5"};
+  for (const char* number : numbers) {
+    const std::string n = number;
+    EXPECT_FALSE(AnswerForcesOnline("{\"errorno\":" + n + ",\"data\":{\"daviziruver\":\"9.0.0.0\"}}",
+                                    L"4.0.0.1141"))
+        << n;
+    Json::Value document;
+    EXPECT_FALSE(DecodeCloudAnswer("{\"type\":" + n + ",\"data\":{}}", CloudApiKey(1), &document)) << n;
+    int64_t seconds = 0;
+    EXPECT_FALSE(CloudServerTime("{\"timestamp\":" + n + "}", &seconds)) << n;
+  }
+  // A whole number written as a decimal still reads.
+  EXPECT_TRUE(AnswerForcesOnline("{\"errorno\":0.0,\"data\":{\"daviziruver\":\"9.0.0.0\"}}", L"4.0.0.1141"));
+}
+
+TEST(HostileCloudAnswer, TokenOfADocumentThatIsNoObjectIsNone) {
+  std::string token = "kept";
+  for (const char* text : {"[1,2]", "\"text\"", "5", "null", "{\"data\":[1]}", "{\"data\":{\"mtoken\":7}}"}) {
+    Json::Value document;
+    ASSERT_TRUE(ParseJson(text, &document)) << text;
+    EXPECT_FALSE(CloudAnswerToken(document, &token)) << text;
+  }
+  EXPECT_EQ(token, "kept");
 }
 
 TEST(ForceUpdateAnswer, OnlyAHigherRequiredVersionForcesTheDownload) {

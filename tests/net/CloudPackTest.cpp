@@ -117,4 +117,23 @@ TEST_F(CloudPack, MalformedAnswersKeepThePackage) {
   }
 }
 
+// Over the plain-HTTP fallback too: an answer built to break the reader
+// is no answer, and the carried package is used.
+TEST_F(CloudPack, HostileAnswersKeepThePackage) {
+  const std::wstring bodies[] = {
+      std::wstring(10000, L'[') + std::wstring(10000, L']'),
+      L"{\"errorno\":18446744073709551615,\"data\":{\"daviziruver\":\"99.0.0.0\"}}",
+      L"{\"errorno\":1e19,\"data\":{\"daviziruver\":\"99.0.0.0\"}}",
+  };
+  for (const std::wstring& body : bodies) {
+    ASSERT_TRUE(simulator::Reset());
+    CProduct::Instance().Version.clear();
+    simulator::Get(L"/__sim/fault?path=/api/custom/forceupdate&fault=reset&times=1");
+    Configure(L"body=" + body);
+    COfflinePackHelper helper(Settings());
+    EXPECT_FALSE(helper.IsOnlineNeeded()) << body.substr(0, 40);
+    EXPECT_EQ(CProduct::Instance().Version, kPackageVersion) << body.substr(0, 40);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@ using cabtest::CSandbox;
 using cabtest::Fixture;
 using cabtest::ReadTree;
 using cabtest::SameTree;
+using cabtest::Tree;
 
 DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
@@ -27,6 +29,52 @@ TEST(ExtractCabinetToFolder, GcabCabinetsExtractExactly) {
     EXPECT_EQ(cabtest::Entries(sandbox.Target() + L"\\d1"),
               (std::map<std::wstring, bool>{{L"d2", true}, {L"one.txt", false}}));
     EXPECT_TRUE(sandbox.OnlyTarget());
+  }
+}
+
+// A cabinet past any bound is refused, and nothing past the bound is
+// written; within the bounds it extracts as without them.
+TEST(ExtractCabinetToFolder, LimitsStopTheExtractionAtTheFirstMemberPastThem) {
+  const Tree all = ReadTree(Fixture(L"tree"));
+  uint64_t total = 0;
+  uint32_t largest = 0;
+  for (const auto& [name, bytes] : all) {
+    total += bytes.size();
+    largest = std::max<uint32_t>(largest, static_cast<uint32_t>(bytes.size()));
+  }
+  const struct {
+    const char* name;
+    ExtractLimits limits;
+    bool extracted;
+  } cases[] = {
+      {"none", {}, true},
+      {"exactly enough", {largest, total, static_cast<unsigned>(all.size())}, true},
+      {"one member fewer", {0, 0, static_cast<unsigned>(all.size()) - 1}, false},
+      {"largest member too large", {largest - 1, 0, 0}, false},
+      {"one byte too many together", {0, total - 1, 0}, false},
+  };
+  for (const auto& c : cases) {
+    CSandbox sandbox;
+    EXPECT_EQ(ExtractCabinetToFolder(Fixture(L"gcab_mszip.cab"), sandbox.Target(), c.limits),
+              c.extracted)
+        << c.name;
+    const Tree written = ReadTree(sandbox.Target());
+    if (c.extracted) {
+      EXPECT_TRUE(SameTree(all, written)) << c.name;
+      continue;
+    }
+    EXPECT_LT(written.size(), all.size()) << c.name;
+    uint64_t writtenBytes = 0;
+    for (const auto& [name, bytes] : written) {
+      writtenBytes += bytes.size();
+      EXPECT_EQ(bytes, all.at(name)) << c.name;  // only whole members
+      if (c.limits.maxMemberBytes != 0) {
+        EXPECT_LE(bytes.size(), c.limits.maxMemberBytes) << c.name;
+      }
+    }
+    if (c.limits.maxTotalBytes != 0) {
+      EXPECT_LE(writtenBytes, c.limits.maxTotalBytes) << c.name;
+    }
   }
 }
 

@@ -59,13 +59,34 @@ TEST_F(Online, ProbeLeavesThirtyMillisecondTimeOutsForTheProcess) {
   EXPECT_EQ(value, 30u);
 }
 
-TEST_F(Online, GetCutsAnswersPastTenMegabytes) {
+// An answer past the limit is a failed request, never a cut body that
+// reads as the whole answer.
+TEST_F(Online, GetFailsOnAnswersPastTenMegabytes) {
   ASSERT_TRUE(simulator::Route(L"path=/big.bin&size=10485761&seed=2"));
   CNetRequest request;
-  std::string answer;
-  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/big.bin", &answer), 0);
-  EXPECT_LT(answer.size(), CNetRequest::kAnswerLimit);
-  EXPECT_GT(answer.size(), CNetRequest::kAnswerLimit - 200000);
+  std::string answer = "stale";
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/big.bin", &answer), 6);
+  EXPECT_TRUE(answer.empty()) << answer.size() << " bytes handed out";
+}
+
+// The address goes out as it was written or not at all: a character
+// outside printable ASCII is never mapped to a look-alike.
+TEST_F(Online, GetRefusesNonAsciiAddressesWithoutTraffic) {
+  ASSERT_TRUE(simulator::Route(L"path=/plain.txt&body=plain"));
+  const size_t before = RecordCount();
+  const std::wstring addresses[] = {
+      simulator::HttpBase() + L"/plain.txt?\uFF48",
+      simulator::HttpBase() + L"/pl\u00E0in.txt",
+      simulator::HttpBase() + L"/plain.txt\r\nX-Injected: 1",
+      L"\uFF48" + simulator::HttpBase().substr(1) + L"/plain.txt",
+  };
+  for (const std::wstring& address : addresses) {
+    CNetRequest request;
+    std::string answer;
+    EXPECT_EQ(request.Get(address, &answer), 6);
+    EXPECT_EQ(answer, "");
+  }
+  EXPECT_EQ(RecordCount(), before);
 }
 
 TEST_F(Online, GetOfAnEmptyBodySucceedsEmpty) {

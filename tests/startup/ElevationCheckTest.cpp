@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SecureWipe.h"
 #include "startup/CommandParser.h"
 #include "startup/Elevation.h"
 
@@ -187,6 +188,59 @@ TEST(ElevationHandOver, LastResortProbesTheKeyOnlyWhenNoRelaunchIsLeft) {
   FakeElevationSystem system;
   RunElevationCheck(system, switches);
   EXPECT_FALSE(system.probedKey);
+}
+
+// The switch map's own buffers of the password switches are zeroed before
+// they are freed: the wipe observer sees each of them, still in place, all
+// zero. The values are long enough to live on the heap.
+struct SeenWipe {
+  const wchar_t* buffer;
+  bool zero;
+};
+std::vector<SeenWipe> g_wipes;
+
+void NoteWipe(const wchar_t* buffer, size_t chars) {
+  bool zero = true;
+  for (size_t i = 0; i < chars; ++i) zero = zero && buffer[i] == L'\0';
+  g_wipes.push_back({buffer, zero});
+}
+
+bool WipedInPlace(const wchar_t* buffer) {
+  for (const SeenWipe& wipe : g_wipes) {
+    if (wipe.buffer == buffer && wipe.zero) return true;
+  }
+  return false;
+}
+
+TEST(CredentialSwitches, RemovedPasswordValuesAreWipedInPlace) {
+  const struct {
+    const char* name;
+    const wchar_t* commandLine;
+    void (*remove)(CCommandParser&);
+  } cases[] = {
+      {"taken for the hand-over",
+       L"/user=bob /Password=plain-password-on-the-heap /PASSWORDENC=cGxhaW4tcGFzc3dvcmQtb24tdGhlLWhlYXA= /S",
+       [](CCommandParser& s) { TakeCredentialSwitches(s); }},
+      {"removed by name in another case",
+       L"/PASSWORD=plain-password-on-the-heap /passwordenc=cGxhaW4tcGFzc3dvcmQtb24tdGhlLWhlYXA= /S",
+       [](CCommandParser& s) {
+         s.Remove(L"/password");
+         s.Remove(L"/PasswordEnc");
+       }},
+  };
+  for (const auto& c : cases) {
+    CCommandParser switches;
+    switches.Parse(c.commandLine, kExe);
+    const wchar_t* plain = switches.Entries().find(L"/PASSWORD")->second.data();
+    const wchar_t* encoded = switches.Entries().find(L"/PASSWORDENC")->second.data();
+    g_wipes.clear();
+    SetWipeObserverForTesting(NoteWipe);
+    c.remove(switches);
+    SetWipeObserverForTesting(nullptr);
+    EXPECT_TRUE(WipedInPlace(plain)) << c.name;
+    EXPECT_TRUE(WipedInPlace(encoded)) << c.name;
+    EXPECT_EQ(switches.ToString(), L"/S") << c.name;
+  }
 }
 
 }  // namespace

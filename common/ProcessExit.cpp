@@ -1,0 +1,30 @@
+#include "common/ProcessExit.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::mutex gMutex;
+std::function<void()> gBeforeExit;
+
+}  // namespace
+
+void SetBeforeExit(std::function<void()> action) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gBeforeExit = std::move(action);
+}
+
+void RunBeforeExit() {
+  std::function<void()> action;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    action.swap(gBeforeExit);
+  }
+  if (action) action();
+}
+
+void ExitInstaller(UINT code) {
+  RunBeforeExit();
+  ExitProcess(code);
+}
