@@ -24,3 +24,13 @@ add_dependencies(orv_delay_imports orv_delay_libs)
 target_link_libraries(orv_delay_imports INTERFACE ${ORV_DELAY_LIBS})
 # The hook must come from our library, not from the C runtime's default.
 target_link_options(orv_delay_imports INTERFACE -Wl,--undefined=___pfnDliNotifyHook2)
+
+# Fails the build of |target| when a delay-loaded function it calls lost its
+# stub at link time (tools/check-delay-imports.py says why).
+function(orv_check_delay_imports target)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  target_link_options(${target} PRIVATE -Wl,-Map=${map})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-delay-imports.py ${map}
+    VERBATIM)
+endfunction()

@@ -1,6 +1,7 @@
 #include "net/NetLibrary.h"
 
 #include "common/FileSystem.h"
+#include "common/PrivateFolder.h"
 #include "config/TrustedFile.h"
 #include "skin/ResourceUnpacker.h"
 
@@ -30,7 +31,10 @@ bool CNetLibrary::Load() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (state_ != kNotTried) return state_ == kLoaded;
   const std::wstring folder = InstallerTempFolder();
-  if (folder.empty() || !UnpackResourceInto(nullptr, L"DLL", kLibraryResourceId, folder) ||
+  // The name is fixed: another process may have made the folder and put
+  // libraries there for ours to import. A new private folder every time.
+  if (folder.empty() || !RecreatePrivateFolder(folder) ||
+      !UnpackResourceInto(nullptr, L"DLL", kLibraryResourceId, folder) ||
       !FileExists(folder + L"\\OrvNetBase.dll")) {
     state_ = kFailed;
     return false;

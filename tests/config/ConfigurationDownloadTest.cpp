@@ -48,9 +48,15 @@ class CStagePage : public IPage {
 class ConfigurationDownload : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Another process got to the fixed folder first and left a library for
+    // the network library to import.
+    const std::wstring planted = InstallerTempFolder() + L"\\crypt32.dll";
+    CreateDirectoryW(InstallerTempFolder().c_str(), nullptr);
+    testfiles::Write(planted, {'M', 'Z'});
     // Unpacked from this program's resource DLL/329, as the installer does.
     ASSERT_TRUE(CNetLibrary::Instance().Load());
     ASSERT_TRUE(FileExists(InstallerTempFolder() + L"\\OrvNetBase.dll"));
+    EXPECT_FALSE(FileExists(planted)) << "the folder is made anew";
     const bool direct = true;
     SetDirectConnectionForTesting(&direct);
   }

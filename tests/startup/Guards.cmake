@@ -3,6 +3,7 @@
 add_executable(guards_first_instance ${CMAKE_CURRENT_LIST_DIR}/GuardsFirstInstance.cpp)
 target_link_libraries(guards_first_instance PRIVATE orv_core)
 target_link_options(guards_first_instance PRIVATE -municode -mconsole)
+orv_check_delay_imports(guards_first_instance)
 
 orv_add_test(guards_tests
   ${CMAKE_CURRENT_LIST_DIR}/GuardsHelperProcess.cpp

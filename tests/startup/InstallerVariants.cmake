@@ -15,6 +15,7 @@ function(orv_installer_variant name rc)
     ${rc})
   target_link_libraries(${name} PRIVATE orv_core)
   target_link_options(${name} PRIVATE -municode)
+  orv_check_delay_imports(${name})
 endfunction()
 
 orv_installer_variant(installer_foreign_url ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc)
