@@ -13,6 +13,7 @@
 #include "engine/InstallTask.h"
 #include "engine/SetupLaunch.h"
 #include "tests/config/ClientFolder.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RecordingStatistics.h"
 #include "tests/support/TestFiles.h"
 
@@ -24,19 +25,9 @@ std::wstring gReplacement;
 int gSwapped = -1;
 
 int RunReplacer(const std::wstring& target, const std::wstring& replacement) {
-  std::wstring commandLine = L"\"" + testfiles::Beside(L"..\\file_replacer.exe") + L"\" \"" +
-                             target + L"\" \"" + replacement + L"\"";
-  STARTUPINFOW si = {sizeof(si)};
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    return 0x200;
-  }
-  CHandle process(pi.hProcess), thread(pi.hThread);
-  if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0) return 0x300;
-  DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
-  return static_cast<int>(code);
+  return static_cast<int>(childprocess::Run(L"\"" + testfiles::Beside(L"..\\file_replacer.exe") +
+                                                L"\" \"" + target + L"\" \"" + replacement + L"\"",
+                                            30000));
 }
 
 void SwapNow(const std::wstring& path) { gSwapped = RunReplacer(path, gReplacement); }

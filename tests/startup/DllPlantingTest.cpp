@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Handle.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -30,20 +30,8 @@ std::wstring BuildFolder() { return testfiles::Beside(L".."); }
 DWORD RunWithMarks(const std::wstring& program, const std::wstring& arguments,
                    const std::wstring& marks) {
   SetEnvironmentVariableW(L"ORV_PLANTED_MARKS", marks.c_str());
-  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
-  STARTUPINFOW si = {sizeof(si)};
-  PROCESS_INFORMATION pi = {};
-  const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
-                                      nullptr, nullptr, &si, &pi);
+  const DWORD code = childprocess::Run(L"\"" + program + L"\" " + arguments, 60000);
   SetEnvironmentVariableW(L"ORV_PLANTED_MARKS", nullptr);
-  if (!started) return 0xDEAD;
-  CHandle process(pi.hProcess), thread(pi.hThread);
-  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.Get(), 0xDEAD);
-    return 0xDEAD;
-  }
-  DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
   return code;
 }
 

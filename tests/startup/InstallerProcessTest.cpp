@@ -12,6 +12,7 @@
 #include "Endpoints.h"
 #include "common/Handle.h"
 #include "tests/config/ClientFolder.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SimulatorClient.h"
 
 namespace {
@@ -41,20 +42,8 @@ std::wstring TempFile(const wchar_t* prefix) {
 // and returns its exit code.
 DWORD RunInstaller(const std::wstring& arguments, const std::wstring& tracePath) {
   SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", tracePath.c_str());
-  std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
-  STARTUPINFOW si = {sizeof(si)};
-  PROCESS_INFORMATION pi = {};
-  const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
-                                      nullptr, nullptr, &si, &pi);
+  const DWORD code = childprocess::Run(L"\"" + ProgramPath() + L"\" " + arguments, 60000);
   SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
-  if (!started) return 0xDEAD;
-  CHandle process(pi.hProcess), thread(pi.hThread);
-  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.Get(), 0xDEAD);
-    return 0xDEAD;
-  }
-  DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
   return code;
 }
 
