@@ -241,13 +241,14 @@ TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &si, &pi));
   CHandle first(pi.hProcess), firstThread(pi.hThread);
+  // The window exists a moment before it is shown: wait for both.
   HWND window = nullptr;
-  for (int i = 0; i < 200 && !window; ++i) {
+  for (int i = 0; i < 200 && !(window && IsWindowVisible(window)); ++i) {
     Sleep(50);
     window = FindWindowW(L"QOrvInstallerMainWnd", nullptr);
   }
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindowVisible(window));
+  ASSERT_TRUE(IsWindowVisible(window));
 
   const std::wstring trace = TempFile(L"trc");
   DeleteFileW(trace.c_str());
