@@ -1,6 +1,9 @@
 #include "common/ProcessExit.h"
 
+#include "common/RunLog.h"
+
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -26,5 +29,7 @@ void RunBeforeExit() {
 
 void ExitInstaller(UINT code) {
   RunBeforeExit();
+  runlog::Write(L"exit", L"exit code " + std::to_wstring(code));
+  runlog::Stop();
   ExitProcess(code);
 }

@@ -8,6 +8,7 @@
 #include "common/Module.h"
 #include "common/ProcessExit.h"
 #include "common/Registry.h"
+#include "common/RunLog.h"
 #include "common/SystemLibrary.h"
 #include "config/Product.h"
 #include "telemetry/FileSignature.h"
@@ -105,7 +106,11 @@ bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, boo
   if (!held.Valid()) return false;
   const SignatureVerdict verdict = VerifyFileSignature(held.Get(), path);
   *kind3 = verdict.kind == kSignatureKindLegacy;
-  return IsMakerVerdict(verdict);
+  const bool trusted = IsMakerVerdict(verdict);
+  runlog::Write(L"trust", path + L": signature result " + std::to_wstring(verdict.result) +
+                              L", kind " + std::to_wstring(verdict.kind) +
+                              (trusted ? L", trusted" : L", not trusted"));
+  return trusted;
 }
 
 bool CheckTrustedOrRefuse(const std::wstring& path, bool checkPe, CFileHold* hold) {

@@ -9,6 +9,7 @@
 #include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Registry.h"
+#include "common/RunLog.h"
 #include "common/SecureWipe.h"
 #include "config/Product.h"
 #include "config/TrustedFile.h"
@@ -93,6 +94,7 @@ std::wstring BuildSetupParameters(const std::wstring& baseText, bool silent, HWN
   parser.Parse(baseText, L"");
   parser.Set(L"/S", L"");
   parser.RemoveCredentialSwitches();
+  parser.Remove(kLogSwitch);
   parser.Remove(L"/runas");
   parser.Remove(L"/admin");
   if (silent) {
@@ -158,6 +160,10 @@ bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& para
   if (CheckTrustedOrRefuse(setupPath, true, &held) && held.Valid()) {
     held.BeforeUse();
     process.Reset(StartProcess(setupPath, parameters));
+    runlog::Write(L"setup", L"\"" + setupPath + L"\" " + MaskCredentials(parameters) +
+                                (process.Valid() ? L": started"
+                                                 : L": not started, error " +
+                                                       std::to_wstring(GetLastError())));
   }
   held.Release();
   Statistics().SendInstStatEx(125, L"");

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "common/RunLog.h"
 #include "net/CabinetExtract.h"
 #include "net/Diagnostics.h"
 
@@ -53,6 +54,7 @@ void Info(const std::wstring& line) { Cabinet::WriteDiagnosticLine(Cabinet::kInf
 
 void Error(const std::wstring& line) {
   Cabinet::WriteDiagnosticLine(Cabinet::kErrorAttribute, line);
+  runlog::Write(L"cabinet", line);
 }
 
 void WriteCabinetInfo(const Cabinet::CabinetInfo& info) {
@@ -104,5 +106,7 @@ bool ExtractCabinetToFolder(const std::wstring& cabinetPath, const std::wstring&
     Error(L"Extract ERROR: Not all files could be extracted:\n" + extract.ErrorText());
     return false;
   }
+  runlog::Write(L"cabinet", path + L": " + std::to_wstring(info.fileCount) +
+                                L" members extracted to " + targetFolder);
   return true;
 }

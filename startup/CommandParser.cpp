@@ -144,6 +144,25 @@ std::wstring CCommandParser::ToString() const {
   return TrimWhite(out);
 }
 
+std::wstring MaskCredentials(const std::wstring& commandLine) {
+  CCommandParser parser;
+  parser.Parse(commandLine, L"");
+  for (const auto& entry : parser.Entries()) {
+    if (IsCredentialSwitch(entry.first)) return parser.ToMaskedString();
+  }
+  return commandLine;
+}
+
+std::wstring CCommandParser::ToMaskedString() const {
+  std::wstring out;
+  for (const auto& [key, value] : map_) {
+    out += L' ';
+    out += key;
+    if (!value.empty()) out += IsCredentialSwitch(key) ? std::wstring(L"=***") : L'=' + value;
+  }
+  return TrimWhite(out);
+}
+
 int CCommandParser::IntOf(const std::wstring& key, int defaultValue) const {
   const auto it = map_.find(TrimWhite(key));
   return it == map_.end() ? defaultValue : ParseDecimal(it->second);

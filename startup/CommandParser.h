@@ -35,6 +35,9 @@ class CCommandParser {
   // Removes every switch of kCredentialSwitches.
   void RemoveCredentialSwitches();
   std::wstring ToString() const;
+  // ToString with the value of every credential switch shown as "***": the
+  // form a log may hold.
+  std::wstring ToMaskedString() const;
 
   bool Silent() const { return silent_ != 0; }
   const Map& Entries() const { return map_; }
@@ -62,6 +65,13 @@ class CCommandParser {
 // the run-as-user hand-over's, and their values are wiped when they go.
 inline constexpr const wchar_t* kCredentialSwitches[] = {L"/USER", L"/PASSWORD", L"/PASSWORDENC",
                                                          L"/DOMAIN"};
+
+// The switch that names the run log's file; the client setup never sees it.
+inline constexpr wchar_t kLogSwitch[] = L"/log";
+
+// |commandLine| as a log may hold it: unchanged when it has no credential
+// switch, otherwise the switch map's text with those values shown as "***".
+std::wstring MaskCredentials(const std::wstring& commandLine);
 
 // True for a key of kCredentialSwitches, compared as the switch map does.
 bool IsCredentialSwitch(const std::wstring& key);

@@ -1,6 +1,9 @@
 #include "startup/StartupSequence.h"
 
+#include <cstring>
+
 #include "startup/ExitCode.h"
+#include "common/RunLog.h"
 
 namespace {
 
@@ -91,6 +94,7 @@ class CSequence {
   }
 
   void Mark(const char* step) {
+    runlog::Write(L"step", std::wstring(step, step + strlen(step)));
     if (recorder_) recorder_->Record(step);
   }
 
@@ -102,5 +106,7 @@ class CSequence {
 
 int RunStartupSequence(IStartupSteps& steps, const std::wstring& commandLine, int showCommand,
                        IStepRecorder* recorder) {
-  return CSequence(steps, recorder).Run(commandLine, showCommand);
+  const int code = CSequence(steps, recorder).Run(commandLine, showCommand);
+  runlog::Write(L"exit", L"exit code " + std::to_wstring(code));
+  return code;
 }

@@ -24,8 +24,10 @@
 #include "skin/SkinUnpack.h"
 #include "telemetry/Statistics.h"
 #include "telemetry/StatisticsService.h"
+#include "telemetry/OwnVersion.h"
 #include "wizard/MainDialog.h"
 #include "common/ProcessExit.h"
+#include "common/RunLog.h"
 #include "common/System.h"
 
 namespace {
@@ -40,7 +42,12 @@ bool IsInstalledSaasClient() {
 void CStartupSteps::SetLocale() { _wsetlocale(LC_ALL, L"chs"); }
 
 void CStartupSteps::ParseCommandLine(const std::wstring& text) {
-  CCommandParser::Global().Parse(text);
+  CCommandParser& switches = CCommandParser::Global();
+  switches.Parse(text);
+  runlog::Start(switches.StringOf(kLogSwitch, L""));
+  runlog::Write(L"start", OwnModulePath() + L" " + GetOwnFileVersion());
+  runlog::Write(L"start", L"switches: " + switches.ToMaskedString() +
+                              (switches.Silent() ? L" (silent)" : L""));
 }
 
 bool CStartupSteps::RunElevationCheck() { return ::RunElevationCheck(); }
@@ -82,7 +89,10 @@ void CStartupSteps::StartServices() { StartStatistics(); }
 bool CStartupSteps::CheckTempFolder() { return ::CheckTempFolder(); }
 bool CStartupSteps::CheckDownloadAddresses() {
   for (unsigned id : {kStrPackageUrl, kStrBetaPackageUrl, kStrConfigCabUrl}) {
-    if (IsAllowedDownloadUrl(LoadResourceString(id))) continue;
+    const std::wstring address = LoadResourceString(id);
+    const bool allowed = IsAllowedDownloadUrl(address);
+    runlog::Write(L"addresses", address + (allowed ? L": allowed" : L": refused by the allow-list"));
+    if (allowed) continue;
     Statistics().Report(24);
     // The skinned two-button box ("访问官方网站" / "退出") replaces this one;
     // a silent run answers 2 without showing it.

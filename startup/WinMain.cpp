@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Endpoints.h"
+#include "common/RunLog.h"
 #include "common/SystemLibrary.h"
 #include "startup/StartupSequence.h"
 #include "startup/StartupSteps.h"
@@ -29,5 +30,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   RestrictDllSearchToSystemFolder();
   CStartupSteps steps(instance);
   const auto recorder = MakeStepRecorder();
-  return RunStartupSequence(steps, commandLine ? commandLine : L"", showCommand, recorder.get());
+  const int code =
+      RunStartupSequence(steps, commandLine ? commandLine : L"", showCommand, recorder.get());
+  runlog::Stop();
+  return code;
 }

@@ -1,7 +1,9 @@
 #include "telemetry/StatisticsService.h"
 
 #include <atomic>
+#include <string>
 
+#include "common/RunLog.h"
 #include "telemetry/ImmediateStatistics.h"
 #include "telemetry/InstCompReporter.h"
 #include "telemetry/MachineId.h"
@@ -17,15 +19,26 @@ CStatisticsService& Service() {
 
 }  // namespace
 
-void CStatisticsService::Report(int status) { CInstCompReporter::Instance().Report(status); }
+void CStatisticsService::Report(int status) {
+  runlog::Write(L"statistics", L"report " + std::to_wstring(status));
+  CInstCompReporter::Instance().Report(status);
+}
 
 void CStatisticsService::ReportWithTime(int status, uint32_t milliseconds) {
+  runlog::Write(L"statistics", L"report " + std::to_wstring(status) + L" after " +
+                                   std::to_wstring(milliseconds) + L" ms");
   CInstCompReporter::Instance().ReportWithTime(status, static_cast<int>(milliseconds));
 }
 
-void CStatisticsService::SendInstStat(int soft, int status) { ::SendInstStat(soft, status); }
+void CStatisticsService::SendInstStat(int soft, int status) {
+  runlog::Write(L"statistics",
+                L"event (" + std::to_wstring(soft) + L", " + std::to_wstring(status) + L")");
+  ::SendInstStat(soft, status);
+}
 
 void CStatisticsService::SendInstStatEx(int status, const std::wstring& extra) {
+  runlog::Write(L"statistics",
+                L"event " + std::to_wstring(status) + (extra.empty() ? L"" : L" " + extra));
   ::SendInstStatEx(status, extra);
 }
 

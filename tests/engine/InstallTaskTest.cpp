@@ -49,6 +49,8 @@ TEST(SetupParameters, NoCredentialSwitchInAnySpelling) {
       L"/passwordenc=c2VjcmV0 /k",
       L"/PasswordEnc=c2VjcmV0 /User=bob /Password=secret /Domain=corp /k",
       L"/k /user=bob /password=secret /domain=corp /passwordENC=c2VjcmV0",
+      L"/k /log=C:\\logs\\run.log",  // the run log is the installer's own
+      L"/LOG=x.log /k",
   };
   for (const wchar_t* base : bases) {
     const std::wstring text = BuildSetupParameters(base, true, window, L"D:\\x");

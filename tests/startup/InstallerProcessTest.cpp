@@ -118,6 +118,25 @@ TEST(InstallerProcess, SilentRunWalksTheStartUpStepsAndExitsWithOne) {
   DeleteFileW(trace.c_str());
 }
 
+// The run log an administrator asks for: every step and decision, the exit
+// code, and never a password.
+TEST(InstallerProcess, RunLogHoldsTheStepsAndNoPassword) {
+  const std::wstring log = TempFile(L"log");
+  DeleteFileW(log.c_str());
+  const std::wstring trace = TempFile(L"trc");
+  EXPECT_EQ(RunInstaller(L"/S /PASSWORD=Secret123 /log=\"" + log + L"\"", trace), 1u);
+  DeleteFileW(trace.c_str());
+  std::string text;
+  for (const std::string& line : ReadLines(log)) text += line + "\n";
+  DeleteFileW(log.c_str());
+  for (const char* expected :
+       {"step: 3-elevation", "step: 19-main-dialog", "step: 20-firewall", "/PASSWORD=***",
+        ": allowed", "statistics: event 100", "exit: exit code 1"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  }
+  EXPECT_EQ(text.find("Secret123"), std::string::npos) << text;
+}
+
 // The string table and version resource as another program reads them.
 class InstallerResources : public testing::Test {
  protected:
