@@ -2,6 +2,7 @@
 // the real system's parts are exercised without touching this process's
 // TEMP or the user's environment key.
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -308,7 +309,7 @@ TEST(TempFolderSystem, StoresTmpAsExpandableText) {
   EXPECT_TRUE(ReadRegText(HKEY_CURRENT_USER, key, L"TMP", 1024, &text, &type));
   EXPECT_EQ(text, L"C:\\Temp");
   EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
-  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\OrvGuardsTest");
+  SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvGuardsTest");
 }
 
 TEST(TempFolderSystem, ThePresentTempFolderPassesSilently) {
