@@ -32,7 +32,8 @@ class CDownloadJob {
   void Cancel();
   // Waits for the worker to end.
   void Join();
-  bool Ended() const { return ended_; }
+  // True when no worker runs: never started, or done.
+  bool Ended() const { return !started_ || ended_; }
   const std::wstring& Address() const { return address_; }
 
   uint64_t Total() const { return total_; }

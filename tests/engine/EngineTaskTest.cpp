@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/FileSystem.h"
+#include "components/p2sp/EngineSettings.h"
 #include "tests/engine/EngineLibrary.h"
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
@@ -18,7 +18,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Short pauses between tries, so that a task that must fail does so soon.
-constexpr int kOptionRetryPauseMs = 1;
 constexpr int kTestRetryPauseMs = 50;
 
 uint64_t FileSize(const std::wstring& path) {
