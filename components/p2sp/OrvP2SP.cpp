@@ -1,116 +1,53 @@
-// The peer-assisted download engine. This engine fetches each task's
-// address over HTTP on a thread of its own and reports its counters and
-// state in the query record; it has no peers to ask.
+// The peer-assisted download engine. This engine has no peers to ask: each
+// task fetches its address over HTTP on a worker thread of its own,
+// resuming after a broken connection, and reports its counters and state in
+// the query record.
 #include <windows.h>
-#include <wininet.h>
 
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "components/p2sp/DownloadJob.h"
+#include "components/p2sp/EngineAddress.h"
+#include "components/p2sp/EngineSettings.h"
 #include "engine/P2SPEngineApi.h"
 
 namespace {
 
 namespace rec = p2sp_record;
+using JobPtr = std::shared_ptr<CDownloadJob>;
 
-struct Task {
-  std::wstring address;
-  std::wstring savePath;
-  std::atomic<uint64_t> total{0};
-  std::atomic<uint64_t> received{0};
-  std::atomic<uint8_t> state{rec::kRunning};
-  std::atomic<bool> cancel{false};
-  std::thread worker;
-  // The open session: closed by RemoveTask to end a call that blocks.
-  std::mutex sessionMutex;
-  HINTERNET session = nullptr;
-};
-
+// The task tables are never destroyed: a worker is never joined while the
+// library is being unloaded (the host calls Uninit first).
 std::mutex gMutex;
-std::map<int, std::shared_ptr<Task>> gTasks;
+std::map<int, JobPtr>& gTasks = *new std::map<int, JobPtr>;
+// Removed tasks whose worker may still be ending; Uninit joins them.
+std::vector<JobPtr>& gRetired = *new std::vector<JobPtr>;
 int gNextHandle = 1;
 bool gReady = false;
 
-std::shared_ptr<Task> FindTask(int handle) {
+JobPtr FindTask(int handle) {
   std::lock_guard<std::mutex> lock(gMutex);
   const auto it = gTasks.find(handle);
   return it == gTasks.end() ? nullptr : it->second;
 }
 
-void SetTimeouts(HINTERNET session) {
-  // Per-session values: the process-wide WinINet defaults are the host's.
-  DWORD connect = 10000, receive = 30000;
-  InternetSetOptionW(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof(connect));
-  InternetSetOptionW(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof(receive));
-  InternetSetOptionW(session, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, &receive, sizeof(receive));
-}
-
-DWORD QueryNumber(HINTERNET request, DWORD what) {
-  DWORD value = 0, size = sizeof(value);
-  if (!HttpQueryInfoW(request, what | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr)) return 0;
-  return value;
-}
-
-// The most a body without a declared length may bring: the largest any
-// caller asks this engine for (a client package).
-constexpr uint64_t kUndeclaredBodyLimit = 2ull * 1024 * 1024 * 1024;
-
-// Copies the body to |file|; false when it fails or brings more than its
-// declared length (or, without one, more than kUndeclaredBodyLimit).
-bool CopyBody(Task& task, HINTERNET request, HANDLE file) {
-  const uint64_t limit = task.total != 0 ? task.total.load() : kUndeclaredBodyLimit;
-  char buffer[64 * 1024];
-  for (;;) {
-    if (task.cancel) return false;
-    DWORD read = 0, written = 0;
-    if (!InternetReadFile(request, buffer, sizeof(buffer), &read)) return false;
-    if (read == 0) return true;
-    if (read > limit - task.received) return false;
-    if (!WriteFile(file, buffer, read, &written, nullptr) || written != read) return false;
-    task.received += read;
-  }
-}
-
-// Closes the task's session once (the worker at its end, or RemoveTask to
-// cut a call that blocks); the request handle goes with it.
-void CloseSession(Task& task) {
-  std::lock_guard<std::mutex> lock(task.sessionMutex);
-  if (task.session) InternetCloseHandle(task.session);
-  task.session = nullptr;
-}
-
-uint8_t Fetch(Task& task) {
-  HINTERNET session = InternetOpenW(L"OrvP2SP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!session) return rec::kError;
-  SetTimeouts(session);
-  {
-    std::lock_guard<std::mutex> lock(task.sessionMutex);
-    if (task.cancel) {
-      InternetCloseHandle(session);
-      return rec::kCancelled;
+// Drops the retired tasks whose worker has ended (joining it is then
+// immediate). Called with gMutex held.
+void ReapRetiredLocked() {
+  std::vector<JobPtr> stillEnding;
+  for (JobPtr& job : gRetired) {
+    if (job->Ended()) {
+      job->Join();
+    } else {
+      stillEnding.push_back(std::move(job));
     }
-    task.session = session;
   }
-  HINTERNET request = InternetOpenUrlW(session, task.address.c_str(), nullptr, 0,
-                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                           INTERNET_FLAG_NO_UI, 0);
-  if (!request || QueryNumber(request, HTTP_QUERY_STATUS_CODE) != 200) return rec::kError;
-  task.total = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH);
-  if (task.cancel) return rec::kCancelled;
-  HANDLE file = CreateFileW(task.savePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return rec::kNoFile;
-  const bool complete = CopyBody(task, request, file);
-  CloseHandle(file);
-  if (task.cancel) return rec::kCancelled;
-  if (!complete || (task.total != 0 && task.received != task.total)) return rec::kError;
-  if (task.total == 0) task.total = task.received.load();
-  return rec::kFinished;
+  gRetired.swap(stillEnding);
 }
 
 void WriteLog(const std::wstring& line) {
@@ -135,68 +72,77 @@ void WriteLog(const std::wstring& line) {
 extern "C" {
 
 __declspec(dllexport) int Init(int) {
+  std::lock_guard<std::mutex> lock(gMutex);
   gReady = true;
   return 0;
 }
 
-__declspec(dllexport) int Login() { return gReady ? 1 : 0; }
-__declspec(dllexport) int Uninit() { return 0; }
+__declspec(dllexport) int Login() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gReady ? 1 : 0;
+}
+
+// Stops every task and waits for every worker: no thread of this engine
+// runs after it returns.
+__declspec(dllexport) int Uninit() {
+  std::vector<JobPtr> jobs;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    for (auto& entry : gTasks) jobs.push_back(entry.second);
+    jobs.insert(jobs.end(), gRetired.begin(), gRetired.end());
+    gTasks.clear();
+    gRetired.clear();
+    gReady = false;
+  }
+  for (const JobPtr& job : jobs) job->Cancel();
+  for (const JobPtr& job : jobs) job->Join();
+  return 0;
+}
 
 __declspec(dllexport) int CreateP2SPTask(int, const wchar_t* address, const wchar_t* savePath) {
-  if (!address || !savePath) return -1;
-  auto task = std::make_shared<Task>();
-  task->address = address;
-  task->savePath = savePath;
+  if (!address || !savePath || !*savePath) return -1;
+  // Refused here too: no character outside printable ASCII is ever fetched.
+  if (FetchableAddress(address).empty()) return -1;
+  auto job = std::make_shared<CDownloadJob>(address, savePath, CurrentSettings());
   std::lock_guard<std::mutex> lock(gMutex);
-  gTasks[gNextHandle] = task;
+  gTasks[gNextHandle] = std::move(job);
   return gNextHandle++;
 }
 
 __declspec(dllexport) int StartTask(int handle) {
-  const auto task = FindTask(handle);
-  if (!task || task->worker.joinable()) return 0;
-  WriteLog(L"start " + task->address);
-  task->worker = std::thread([task] {
-    task->state = Fetch(*task);
-    CloseSession(*task);
-  });
+  const JobPtr job = FindTask(handle);
+  if (!job || !job->Start()) return 0;
+  WriteLog(L"start " + job->Address());
   return 1;
 }
 
 __declspec(dllexport) int QueryTask(int handle, uint8_t* record) {
-  const auto task = FindTask(handle);
-  if (!task || !record) return 0;
-  const uint64_t total = task->total, received = task->received;
+  const JobPtr job = FindTask(handle);
+  if (!job || !record) return 0;
+  const uint64_t total = job->Total(), received = job->Received();
   std::memcpy(record + rec::kTotalOffset, &total, sizeof(total));
   std::memcpy(record + rec::kReceivedOffset, &received, sizeof(received));
-  record[rec::kStateOffset] = task->state;
+  record[rec::kStateOffset] = job->State();
   return 1;
 }
 
+// Never waits for the worker: it may sit in a call that only its time-out
+// ends. The worker is joined later (here, once ended, or by Uninit).
 __declspec(dllexport) int RemoveTask(int handle) {
-  std::shared_ptr<Task> task;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    const auto it = gTasks.find(handle);
-    if (it == gTasks.end()) return 0;
-    task = it->second;
-    gTasks.erase(it);
-  }
-  {
-    std::lock_guard<std::mutex> lock(task->sessionMutex);
-    task->cancel = true;
-  }
-  CloseSession(*task);
-  // The worker may sit in a call that only its time-out ends: it keeps its
-  // own share of the task and finishes on its own.
-  if (task->worker.joinable()) task->worker.detach();
+  std::lock_guard<std::mutex> lock(gMutex);
+  const auto it = gTasks.find(handle);
+  if (it == gTasks.end()) return 0;
+  it->second->Cancel();
+  gRetired.push_back(std::move(it->second));
+  gTasks.erase(it);
+  ReapRetiredLocked();
   return 1;
 }
 
 __declspec(dllexport) int StopTask(int handle) {
-  const auto task = FindTask(handle);
-  if (task) task->cancel = true;
-  return task ? 1 : 0;
+  const JobPtr job = FindTask(handle);
+  if (job) job->Cancel();
+  return job ? 1 : 0;
 }
 
 __declspec(dllexport) int StopSeed(int) { return 0; }
@@ -206,7 +152,10 @@ __declspec(dllexport) int GetFinishMessage(int, wchar_t* text, int size) {
 }
 __declspec(dllexport) int SetConfigInfo(const wchar_t*, const wchar_t*) { return 0; }
 __declspec(dllexport) int UpdateRegInfo() { return 0; }
-__declspec(dllexport) int SetP2spOption(int, int) { return 0; }
+
+// Tunes the tasks created from now on (EngineOption): 0, or -1 for an
+// unknown option or a value out of range.
+__declspec(dllexport) int SetP2spOption(int option, int value) { return ChangeSetting(option, value) ? 0 : -1; }
 
 }  // extern "C"
 

@@ -289,6 +289,47 @@ TEST_F(DownloadTaskTest, NonAsciiAddressesAreRefusedWithoutTraffic) {
   EXPECT_EQ(simulator::Get(L"/__sim/requests?kind=file").find("/pkg/"), std::string::npos);
 }
 
+// A 64 MiB package whose connection breaks in the middle: the engine asks
+// for the rest with a Range request and resumes, or, when the server
+// ignores the Range and sends the whole body again, starts the file over;
+// either way the result is the package itself, not a longer file.
+TEST_F(DownloadTaskTest, EngineResumesOrRestartsAfterABrokenConnection) {
+  const struct {
+    const wchar_t* secondAnswer;  // the fault on the request after the reset, if any
+    const char* status;           // what that request is answered
+  } cases[] = {{L"", "206"}, {L"ignore_range", "200"}};
+  constexpr uint64_t kSize = 64ull * 1024 * 1024;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "second answer: " << std::string(c.secondAnswer, c.secondAnswer + wcslen(c.secondAnswer)));
+    ASSERT_TRUE(simulator::Reset());
+    ASSERT_TRUE(simulator::Route(L"path=/pkg/big.exe&size=67108864&seed=40"));
+    ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/big.exe&fault=reset&bytes=20000000&times=1"), "");
+    if (*c.secondAnswer) {
+      ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/big.exe&times=1&fault=" + std::wstring(c.secondAnswer)), "");
+    }
+    CRecordingPage page;
+    CP2SPTask task;
+    task.SetObserver(&page);
+    task.SetTag(kTagClientPackage);
+    task.SetSavePath(temp_.File(std::wstring(L"big-") + c.secondAnswer + L".exe"));
+    task.SetUrl(simulator::HttpBase() + L"/pkg/big.exe");
+    task.SetMd5(Wide(Md5Of(L"/pkg/big.exe")));
+    task.Start();
+    EXPECT_EQ(page.WaitFinal(90s), kNotifyComplete);
+    task.Stop();
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExW(task.GetSavePath().c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kSize);
+    const std::string requests = simulator::Get(L"/__sim/requests?kind=file");
+    std::smatch m;
+    const std::regex resumed("\"Range\": \"bytes=([0-9]+)-\"[^}]*[}][^}]*\"status\": " + std::string(c.status));
+    ASSERT_TRUE(std::regex_search(requests, m, resumed)) << "no resumed request answered " << c.status;
+    EXPECT_GT(std::stoull(m[1].str()), 0u);
+    EXPECT_LE(std::stoull(m[1].str()), 20000000u);
+    EXPECT_EQ(CountRequests(L"file", L"/pkg/big.exe"), 2u);
+  }
+}
+
 TEST(DownloadTaskAddresses, PdownRewrite) {
   EXPECT_EQ(RewritePdownAddress(L"pdown://x|http://h/a.exe"), L"http://h/a.exe");
   EXPECT_EQ(RewritePdownAddress(L"http://h/a.exe?pdown://x"), L"http://h/a.exe?");

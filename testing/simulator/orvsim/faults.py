@@ -8,13 +8,16 @@ the path behaves.
 Kinds and their parameters (defaults in brackets):
   status          answer code [500] (200..599) with a small text body
   redirect        answer code [302] with Location: location [/]
-  stall           read the request, answer nothing for seconds [30], close
+  stall           read the request, answer nothing for seconds [30], close;
+                  with bytes, send the headers and bytes of the body first
+                  (a transfer stuck in the middle)
   delay           wait seconds [5], then answer normally
   trickle         send the body at rate bytes per second [1024]
   close_after     declare the full length, send bytes [0] of the body, close
   wrong_length    declare extra [1000] bytes more than the body, send it, close
   reset           close with a TCP reset: at once, or after the headers and
                   bytes of the body when bytes is given
+  ignore_range    answer 200 with the whole body even to a Range request
   head_no_length  HEAD answers without Content-Length (HEAD only)
   no_length       GET answers without Content-Length, the body ends at the
                   close (GET and POST only)
@@ -26,7 +29,7 @@ from typing import Optional
 from orvsim.params import ParamError
 
 KINDS = ("status", "redirect", "stall", "delay", "trickle", "close_after",
-         "wrong_length", "reset", "head_no_length", "no_length")
+         "wrong_length", "reset", "ignore_range", "head_no_length", "no_length")
 MAX_SECONDS = 600
 MAX_BYTES = 0xFFFFFFFF
 
@@ -79,6 +82,11 @@ def _seconds(kind, default):
     return lambda params: Fault(kind, seconds=params.number("seconds", default, 0, MAX_SECONDS))
 
 
+def _stall(params):
+    return Fault("stall", seconds=params.number("seconds", 30, 0, MAX_SECONDS),
+                 bytes=params.integer("bytes", None, 0, MAX_BYTES))
+
+
 def _trickle(params):
     return Fault("trickle", rate=params.integer("rate", 1024, 1, 100_000_000))
 
@@ -98,12 +106,13 @@ def _reset(params):
 _PARSERS = {
     "status": _status,
     "redirect": _redirect,
-    "stall": _seconds("stall", 30),
+    "stall": _stall,
     "delay": _seconds("delay", 5),
     "trickle": _trickle,
     "close_after": _close_after,
     "wrong_length": _wrong_length,
     "reset": _reset,
+    "ignore_range": lambda params: Fault("ignore_range"),
     "head_no_length": lambda params: Fault("head_no_length"),
     "no_length": lambda params: Fault("no_length"),
 }

@@ -77,7 +77,7 @@ class Responder:
 
     def _send(self, response, fault):
         kind = fault.kind if fault else None
-        if kind == "stall":
+        if kind == "stall" and fault.bytes is None:
             self._wait(fault.seconds)
             self.handler.close_connection = True
             return
@@ -87,7 +87,7 @@ class Responder:
         if kind == "delay":
             self._wait(fault.seconds)
         response = self._replaced(response, fault)
-        response, start, end = self._ranged(response)
+        response, start, end = self._ranged(response, fault)
         headers = list(response.headers) + self._length_headers(end - start, fault)
         self._head(response, headers)
         if self.method != "HEAD" and response.source and response.status not in NO_BODY:
@@ -104,11 +104,13 @@ class Responder:
                             (("Location", fault.location),))
         return response
 
-    def _ranged(self, response):
+    def _ranged(self, response, fault):
         """The response to send for the Range asked for, and the part
         [start, end) of its body to send."""
         size = response.source.size if response.source else 0
         if not response.ranged or response.status != 200:
+            return response, 0, size
+        if fault and fault.kind == "ignore_range":
             return response, 0, size
         headers = response.headers + (("Accept-Ranges", "bytes"),)
         try:
@@ -144,7 +146,7 @@ class Responder:
         self.handler.end_headers()
 
     def _body(self, source, start, end, fault):
-        if fault and fault.kind in ("close_after", "reset"):
+        if fault and fault.kind in ("close_after", "reset", "stall"):
             end = min(end, start + fault.bytes)
         rate = fault.rate if fault and fault.kind == "trickle" else 0
         for chunk in source.chunks(start, end):
@@ -167,6 +169,10 @@ class Responder:
         kind = fault.kind if fault else None
         if kind == "reset":
             self._reset()
+        elif kind == "stall":
+            self.handler.wfile.flush()
+            self._wait(fault.seconds)
+            self.handler.close_connection = True
         elif kind in ("close_after", "wrong_length", "no_length"):
             self.handler.close_connection = True
 

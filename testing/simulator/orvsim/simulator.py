@@ -57,6 +57,7 @@ answer 400 {"error": "..."}.
                        fault=KIND         status | redirect | stall | delay |
                                           trickle | close_after |
                                           wrong_length | reset |
+                                          ignore_range |
                                           head_no_length | no_length | none
                                           (a number N is short for
                                           fault=status&code=N; none clears
@@ -67,7 +68,8 @@ answer 400 {"error": "..."}.
                        rate=B             trickle, bytes per second [1024]
                        bytes=N            close_after [0]; reset: after the
                                           headers and N bytes of body
-                                          (default: reset at once)
+                                          (default: reset at once); stall:
+                                          the same, then the silence
                        extra=N            wrong_length: declared - sent [1000]
                        times=K            only the next K requests it
                                           concerns (default: for good)

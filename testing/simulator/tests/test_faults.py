@@ -100,6 +100,17 @@ class TimingFaultsTest(FaultTestCase):
         self.assertEqual(support.request(self.sim.http, "/setup.exe")[0], 200)
         self.assertLess(time.monotonic() - started, 1)
 
+    def test_stall_after_some_bytes_keeps_the_body_waiting(self):
+        self.fault(fault="stall", seconds=2, bytes=100, times=1)
+        conn, response = support.open_response(self.sim.http, "/f.bin")
+        self.addCleanup(conn.close)
+        self.assertEqual((response.status, response.headers["Content-Length"]), (200, str(len(BODY))))
+        self.assertEqual(response.read(100), self.body[:100])
+        started = time.monotonic()
+        with self.assertRaises(http.client.IncompleteRead):
+            response.read()
+        self.assertGreaterEqual(time.monotonic() - started, 1.5)
+
     def test_delay_answers_late_but_whole(self):
         self.fault(fault="delay", seconds=1)
         started = time.monotonic()
@@ -171,6 +182,16 @@ class BrokenBodyFaultsTest(FaultTestCase):
         with self.assertRaises(ConnectionResetError) as caught:
             response.read()
         self.assertNotIsInstance(caught.exception, http.client.RemoteDisconnected)
+
+
+class RangeFaultsTest(FaultTestCase):
+    def test_ignore_range_answers_the_whole_body(self):
+        self.fault(fault="ignore_range", times=1)
+        status, headers, body = support.request(self.sim.http, "/f.bin", headers={"Range": "bytes=100-"})
+        self.assertEqual((status, body), (200, self.body))
+        self.assertNotIn("Content-Range", headers)
+        status, headers, body = support.request(self.sim.http, "/f.bin", headers={"Range": "bytes=100-"})
+        self.assertEqual((status, headers["Content-Range"], body), (206, "bytes 100-1023/1024", self.body[100:]))
 
 
 class FaultQueueTest(FaultTestCase):
