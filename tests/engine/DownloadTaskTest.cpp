@@ -171,6 +171,44 @@ TEST_F(DownloadTaskTest, EngineWithoutASizeEndsAfterTheNoProgressTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
 }
 
+// The no-progress time-out ends a transfer that brings nothing for that
+// long, not one that is merely slow: a package trickled over a minute
+// through the proxy (where no engine fallback follows) arrives whole.
+TEST_F(DownloadTaskTest, SlowTransferThroughTheProxyOutlastsTheNoProgressTimeOut) {
+  UseFileNameProxy();
+  constexpr int kRate = 1024;
+  constexpr int kSeconds = 60;
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/slow.exe&size=" + std::to_wstring(kRate * kSeconds) +
+                               L"&seed=31"));
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/slow.exe&fault=trickle&rate=" +
+                           std::to_wstring(kRate)), "");
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/slow.exe");
+  task_.SetMd5(Wide(Md5Of(L"/pkg/slow.exe")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(100s), kNotifyComplete);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_GE(seconds.count(), 55) << "the trickle took its time";
+  EXPECT_TRUE(FileMd5Matches(task_.GetSavePath(), Wide(Md5Of(L"/pkg/slow.exe"))));
+  EXPECT_EQ(CountRequests(L"proxy", simulator::HttpBase() + L"/pkg/slow.exe"), 1u);
+}
+
+// A direct transfer that stalls ends once nothing has arrived for the
+// no-progress time-out (shortened here), under a proxy with 4096.
+TEST_F(DownloadTaskTest, StalledDirectTransferEndsAfterTheNoProgressTimeOut) {
+  UseFileNameProxy();
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/stall.exe&size=5000&seed=32"));
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/stall.exe&fault=stall&seconds=30"), "");
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/stall.exe");
+  task_.SetTimeout(3);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(20s), kNotifyDownloadFailed);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_GE(elapsed.count(), 2500);
+  EXPECT_LT(elapsed.count(), 8000);
+}
+
 TEST_F(DownloadTaskTest, Md5MismatchFails) {
   ASSERT_TRUE(simulator::Route(L"path=/pkg/g.exe&size=1000&seed=9"));
   task_.SetUrl(simulator::HttpsBase() + L"/pkg/g.exe");
