@@ -152,6 +152,47 @@ TEST_F(DownloadTaskTest, FileNameProxyCarriesTheTransferAndNeverReachesTheEngine
   EXPECT_EQ(CountRequests(L"proxy", simulator::HttpBase() + L"/pkg/d.exe"), 1u);
 }
 
+// The client's updater names a proxy: a plain-HTTP address is fetched
+// directly and never reaches the engine, not even after a failure. With a
+// working direct connection the transfer itself goes without the proxy;
+// without one it goes through it.
+TEST_F(DownloadTaskTest, UpdaterProxyKeepsTheTransferOffTheEngine) {
+  CProduct::Instance().proxyHost = L"127.0.0.1";
+  CProduct::Instance().proxyPort = endpoints::kTestProxyPort;
+  CProduct::Instance().proxyFromUpdater = 1;
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/upd.exe&size=20000&seed=33"));
+  const std::wstring address = simulator::HttpBase() + L"/pkg/upd.exe";
+  const struct {
+    bool direct;
+    const wchar_t* fault;
+    int final;
+    size_t viaProxy;
+  } cases[] = {
+      {true, L"none", kNotifyComplete, 0},
+      {false, L"none", kNotifyComplete, 1},
+      {true, L"reset", kNotifyDownloadFailed, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(simulator::Reset());
+    ASSERT_TRUE(simulator::Route(L"path=/pkg/upd.exe&size=20000&seed=33"));
+    ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/upd.exe&fault=" + std::wstring(c.fault)), "");
+    SetDirectConnectionForTesting(&c.direct);
+    CRecordingPage page;
+    CP2SPTask task;
+    task.SetObserver(&page);
+    task.SetTag(kTagClientPackage);
+    task.SetSavePath(temp_.File(std::wstring(L"upd-") + c.fault + (c.direct ? L"-d.exe" : L"-p.exe")));
+    task.SetUrl(address);
+    task.Start();
+    EXPECT_EQ(page.WaitFinal(30s), c.final) << c.fault << c.direct;
+    task.Stop();
+    EXPECT_EQ(task.LastStatus(), 0) << "never the engine way";
+    EXPECT_EQ(CountRequests(L"proxy", address), c.viaProxy) << c.fault << c.direct;
+    EXPECT_EQ(CountRequests(L"file", L"/pkg/upd.exe"), 1u) << "asked once, by the direct way";
+  }
+  CProduct::Instance().proxyFromUpdater = 0;
+}
+
 TEST_F(DownloadTaskTest, PdownAddressUnderAProxyUsesItsHttpPart) {
   UseFileNameProxy();
   ASSERT_TRUE(simulator::Route(L"path=/pkg/e.exe&size=5000&seed=7"));
