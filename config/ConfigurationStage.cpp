@@ -62,6 +62,7 @@ void CConfigurationStage::OnDownloadStarted() {
 }
 
 void CConfigurationStage::StartDownload(IPage* observer) {
+  statistics_.SendInstStatEx(107, L"");
   task_.SetUrl(Address());
   task_.SetSavePath(MakeSavePath());
   task_.SetMd5(L"");

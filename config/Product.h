@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,11 @@ class CProduct {
 
   // The proxy of the client's updater, or one named in the installer's own
   // file name ("setup[10.1.2.3-8080].exe").
+  // The machine's own addresses are looked up only when a proxy host was
+  // found (the lookup may wait for name resolution).
   void LoadProxySettings();
-  void LoadProxySettings(const std::wstring& ownFileName,
-                         const std::vector<std::wstring>& ownAddresses);
+  using HostAddressLookup = std::function<std::vector<std::wstring>()>;
+  void LoadProxySettings(const std::wstring& ownFileName, const HostAddressLookup& ownAddresses);
 
   // An installed client newer than the downloaded setup's Version.
   bool IsInstalledNewer() const;

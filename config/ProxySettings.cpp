@@ -100,10 +100,10 @@ std::vector<std::wstring> OwnHostAddresses() {
   return addresses;
 }
 
-void CProduct::LoadProxySettings() { LoadProxySettings(FileNamePart(OwnModulePath()), OwnHostAddresses()); }
+void CProduct::LoadProxySettings() { LoadProxySettings(FileNamePart(OwnModulePath()), OwnHostAddresses); }
 
 void CProduct::LoadProxySettings(const std::wstring& ownFileName,
-                                 const std::vector<std::wstring>& ownAddresses) {
+                                 const HostAddressLookup& ownAddresses) {
   DWORD proxyType = 0;
   std::wstring customHttp;
   if (installed && ReadRegDword(HKEY_LOCAL_MACHINE, kUpdaterKey, L"proxytype", &proxyType) &&
@@ -116,7 +116,7 @@ void CProduct::LoadProxySettings(const std::wstring& ownFileName,
   }
   // The machine is its own proxy: the default folder needs far more room.
   if (proxyHost.empty()) return;
-  for (const std::wstring& address : ownAddresses) {
+  for (const std::wstring& address : ownAddresses()) {
     if (EqualsIgnoringCase(address, proxyHost)) requiredSpaceMb = 51200;
   }
 }

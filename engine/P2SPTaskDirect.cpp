@@ -30,6 +30,12 @@ size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * co
 // the answer gave none.
 constexpr int kContentLengthDownload = 0x600000 + 15;
 
+constexpr long kConnectLimitMs = 10000;
+// Below one byte a second for the no-progress time-out ends the transfer:
+// only a transfer that brings nothing for that long fails, however long a
+// slow one takes in all.
+constexpr long kLowSpeedBytesPerSecond = 1;
+
 }  // namespace
 
 // Callbacks of the direct transfer, with access to the task's state.
@@ -122,8 +128,9 @@ bool CP2SPTask::DownloadDirect() {
   net.SetOption(handle, kHeaderFunction, static_cast<WriteFn>(DiscardHeader));
   net.SetOption(handle, kHeaderData, static_cast<void*>(this));
   net.SetOption(handle, kUrl, url.c_str());
-  net.SetOption(handle, kConnectTimeoutMs, 10000L);
-  net.SetOption(handle, kTimeoutMs, static_cast<long>(timeoutSeconds_) * 1000L);
+  net.SetOption(handle, kConnectTimeoutMs, kConnectLimitMs);
+  net.SetOption(handle, kLowSpeedLimit, kLowSpeedBytesPerSecond);
+  net.SetOption(handle, kLowSpeedTime, static_cast<long>(timeoutSeconds_));
   net.SetOption(handle, kSslVerifyPeer, 0L);
   net.SetOption(handle, kSslVerifyHost, 0L);
   net.SetOption(handle, kFollowLocation, 1L);

@@ -20,9 +20,12 @@ void ScheduleDelete(const std::wstring& path) {
 
 }  // namespace
 
+// Never destroyed: the engine stays loaded for the life of the process, and
+// download workers that outlive WinMain may still be inside it while the
+// process ends.
 CP2SPWrapper& CP2SPWrapper::Instance() {
-  static CP2SPWrapper wrapper;
-  return wrapper;
+  static CP2SPWrapper* const wrapper = new CP2SPWrapper();
+  return *wrapper;
 }
 
 bool CP2SPWrapper::LoadEngine() {
@@ -42,12 +45,13 @@ bool CP2SPWrapper::LoadEngine() {
 
 bool CP2SPWrapper::LoadEngineFrom(const std::wstring& dllPath) {
   dllPath_ = dllPath;
-  module_.Reset(LoadTrustedLibrary(dllPath));
+  // A module loaded before stays loaded too: a task may still use it.
+  module_ = LoadTrustedLibrary(dllPath);
   return Bind();
 }
 
 bool CP2SPWrapper::Bind() {
-  HMODULE m = module_.Get();
+  HMODULE m = module_;
   if (!m) return false;
   Resolve(m, "Init", &init_);
   Resolve(m, "Login", &login_);
@@ -66,7 +70,7 @@ bool CP2SPWrapper::Bind() {
 }
 
 bool CP2SPWrapper::InitEngine() {
-  if (!module_.Get() || !init_ || !login_ || init_(0) != 0) return false;
+  if (!module_ || !init_ || !login_ || init_(0) != 0) return false;
   login_();
   return true;
 }
@@ -81,6 +85,17 @@ int CP2SPWrapper::StartTask(int handle) { return startTask_ ? startTask_(handle)
 
 bool CP2SPWrapper::QueryTask(int handle, uint8_t* record) {
   return queryTask_ && queryTask_(handle, record) != 0;
+}
+
+CP2SPWrapper::TaskCalls CP2SPWrapper::GetTaskCalls() const {
+  return {createTask_, startTask_, queryTask_, removeTask_};
+}
+
+void CP2SPWrapper::SetTaskCalls(const TaskCalls& calls) {
+  createTask_ = calls.createTask;
+  startTask_ = calls.startTask;
+  queryTask_ = calls.queryTask;
+  removeTask_ = calls.removeTask;
 }
 
 void CP2SPWrapper::RemoveTask(int handle) {

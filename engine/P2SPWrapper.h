@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Module.h"
 #include "engine/P2SPEngineApi.h"
 
 // The bridge to the peer-assisted download engine: unpacked from the
@@ -15,6 +14,8 @@ class CP2SPWrapper {
  public:
   static CP2SPWrapper& Instance();
   virtual ~CP2SPWrapper() = default;
+  CP2SPWrapper(const CP2SPWrapper&) = delete;
+  CP2SPWrapper& operator=(const CP2SPWrapper&) = delete;
 
   // Unpacks resource DLL/206 into a fresh folder and loads the engine.
   bool LoadEngine();
@@ -32,11 +33,21 @@ class CP2SPWrapper {
 
   const std::wstring& UnpackFolder() const { return unpackFolder_; }
 
+  // The calls one download makes; tests put a fake engine's in their place.
+  struct TaskCalls {
+    P2SPCreateTaskFn createTask = nullptr;
+    P2SPStartTaskFn startTask = nullptr;
+    P2SPQueryTaskFn queryTask = nullptr;
+    P2SPRemoveTaskFn removeTask = nullptr;
+  };
+  TaskCalls GetTaskCalls() const;
+  void SetTaskCalls(const TaskCalls& calls);
+
  private:
   CP2SPWrapper() = default;
   bool Bind();
 
-  CModule module_;
+  HMODULE module_ = nullptr;  // never freed
   std::wstring unpackFolder_;
   std::wstring dllPath_;
   P2SPInitFn init_ = nullptr;

@@ -159,7 +159,8 @@ bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& para
   CHandle process;
   if (CheckTrustedOrRefuse(setupPath, true, &held) && held.Valid()) {
     held.BeforeUse();
-    process.Reset(StartProcess(setupPath, parameters));
+    process.Reset(settings.start ? settings.start(setupPath, parameters)
+                                 : StartProcess(setupPath, parameters));
     runlog::Write(L"setup", L"\"" + setupPath + L"\" " + MaskCredentials(parameters) +
                                 (process.Valid() ? L": started"
                                                  : L": not started, error " +

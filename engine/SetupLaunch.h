@@ -50,6 +50,8 @@ struct SetupWatchSettings {
   DWORD runLimitMs = 3000000;
   // Called when the mutex never appeared: the first-aid offer.
   std::function<void()> offerFirstAid;
+  // Starts the verified setup; the shell's "open" when not set.
+  std::function<HANDLE(const std::wstring& path, const std::wstring& parameters)> start;
 };
 
 // Starts the setup (after the trusted-file gate) and watches its mutex

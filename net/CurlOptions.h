@@ -5,6 +5,8 @@ namespace curl_option {
 enum : int {
   kPort = 3,
   kTimeout = 13,
+  kLowSpeedLimit = 19,
+  kLowSpeedTime = 20,
   kNoProgress = 43,
   kNoBody = 44,
   kFollowLocation = 52,

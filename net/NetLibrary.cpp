@@ -1,5 +1,7 @@
 #include "net/NetLibrary.h"
 
+#include <cstdlib>
+
 #include "common/FileSystem.h"
 #include "common/PrivateFolder.h"
 #include "config/TrustedFile.h"
@@ -19,12 +21,23 @@ std::wstring InstallerTempFolder() {
 }
 
 CNetLibrary& CNetLibrary::Instance() {
-  static CNetLibrary library;
-  return library;
+  static CNetLibrary* const library = [] {
+    auto* created = new CNetLibrary();
+    std::atexit([] { Instance().ReleaseAtExit(); });
+    return created;
+  }();
+  return *library;
 }
 
-CNetLibrary::~CNetLibrary() {
-  if (state_ == kLoaded && table_.globalCleanup) table_.globalCleanup();
+void CNetLibrary::ReleaseAtExit() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  closing_ = true;
+  // A worker still inside a transfer keeps the library to the process's end.
+  if (state_ != kLoaded || calls_.load() != 0) return;
+  if (table_.globalCleanup) table_.globalCleanup();
+  table_ = NetLibraryTable{};
+  module_.Reset();
+  state_ = kFailed;
 }
 
 bool CNetLibrary::Load() {
@@ -71,23 +84,37 @@ bool CNetLibrary::BindLocked(const std::wstring& dllPath) {
   return false;
 }
 
-int CNetLibrary::GlobalInit(long flags) { return table_.globalInit ? table_.globalInit(flags) : 2; }
-void* CNetLibrary::EasyInit() { return table_.easyInit ? table_.easyInit() : nullptr; }
+int CNetLibrary::GlobalInit(long flags) {
+  CCall call(*this);
+  return call.Entered() && table_.globalInit ? table_.globalInit(flags) : 2;
+}
+
+void* CNetLibrary::EasyInit() {
+  CCall call(*this);
+  return call.Entered() && table_.easyInit ? table_.easyInit() : nullptr;
+}
 
 void CNetLibrary::EasyCleanup(void* handle) {
-  if (table_.easyCleanup && handle) table_.easyCleanup(handle);
+  CCall call(*this);
+  if (call.Entered() && table_.easyCleanup && handle) table_.easyCleanup(handle);
 }
 
 int CNetLibrary::EasyPerform(void* handle) {
-  return table_.easyPerform ? table_.easyPerform(handle) : 2;
+  CCall call(*this);
+  return call.Entered() && table_.easyPerform ? table_.easyPerform(handle) : 2;
 }
 
 void* CNetLibrary::StringListAppend(void* list, const char* text) {
-  return table_.stringListAppend ? table_.stringListAppend(list, text) : nullptr;
+  CCall call(*this);
+  return call.Entered() && table_.stringListAppend ? table_.stringListAppend(list, text) : nullptr;
 }
 
 void CNetLibrary::StringListFree(void* list) {
-  if (table_.stringListFree && list) table_.stringListFree(list);
+  CCall call(*this);
+  if (call.Entered() && table_.stringListFree && list) table_.stringListFree(list);
 }
 
-void* CNetLibrary::ShareInit() { return table_.shareInit ? table_.shareInit() : nullptr; }
+void* CNetLibrary::ShareInit() {
+  CCall call(*this);
+  return call.Entered() && table_.shareInit ? table_.shareInit() : nullptr;
+}

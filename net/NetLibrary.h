@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -10,11 +11,14 @@
 
 // The process-wide binding of the network library. Every entry point is
 // tested before use; an absent one gives the substitute result libcurl's
-// callers expect for a failure.
+// callers expect for a failure. The binding itself is never destroyed; at
+// process exit the library is cleaned up and released unless a transfer
+// (a detached worker's) is still inside it.
 class CNetLibrary {
  public:
   static CNetLibrary& Instance();
-  ~CNetLibrary();
+  CNetLibrary(const CNetLibrary&) = delete;
+  CNetLibrary& operator=(const CNetLibrary&) = delete;
 
   // Unpacks the library from the executable's resources into the
   // installer's temporary folder and binds it; the first answer is kept.
@@ -23,23 +27,50 @@ class CNetLibrary {
   bool Bind(const std::wstring& dllPath);
   bool Usable();
 
+  // The exit's clean-up: global clean-up and release when no call is inside
+  // the library; otherwise the library stays. No call enters afterwards.
+  void ReleaseAtExit();
+
   int GlobalInit(long flags);
   void* EasyInit();
   void EasyCleanup(void* handle);
   int EasyPerform(void* handle);
   template <typename T>
   int SetOption(void* handle, int option, T value) {
-    return table_.setOption ? table_.setOption(handle, option, value) : 2;
+    CCall call(*this);
+    return call.Entered() && table_.setOption ? table_.setOption(handle, option, value) : 2;
   }
   template <typename T>
   int GetInfo(void* handle, int info, T* value) {
-    return table_.getInfo ? table_.getInfo(handle, info, value) : 2;
+    CCall call(*this);
+    return call.Entered() && table_.getInfo ? table_.getInfo(handle, info, value) : 2;
   }
   void* StringListAppend(void* list, const char* text);
   void StringListFree(void* list);
   void* ShareInit();
 
  private:
+  // One call into the library, counted while it runs; none enters once the
+  // exit has begun.
+  class CCall {
+   public:
+    explicit CCall(CNetLibrary& library) : library_(library) {
+      ++library_.calls_;
+      entered_ = !library_.closing_.load();
+      if (!entered_) --library_.calls_;
+    }
+    ~CCall() {
+      if (entered_) --library_.calls_;
+    }
+    CCall(const CCall&) = delete;
+    CCall& operator=(const CCall&) = delete;
+    bool Entered() const { return entered_; }
+
+   private:
+    CNetLibrary& library_;
+    bool entered_ = false;
+  };
+
   CNetLibrary() = default;
   bool BindLocked(const std::wstring& dllPath);
 
@@ -48,6 +79,8 @@ class CNetLibrary {
   State state_ = kNotTried;
   CModule module_;
   NetLibraryTable table_ = {};
+  std::atomic<int> calls_{0};
+  std::atomic<bool> closing_{false};
 };
 
 // The installer's temporary folder for carried libraries and packages.

@@ -48,9 +48,13 @@ std::wstring OfflinePackFileName() {
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return std::wstring();
   std::wstring name(path, length);
-  name = name.substr(name.find_last_of(L"\\/") + 1);
-  if (name.compare(0, 2, L"S_") == 0) name.erase(0, 2);
-  return name;
+  return WithoutSilentPrefix(name.substr(name.find_last_of(L"\\/") + 1));
+}
+
+std::wstring WithoutSilentPrefix(const std::wstring& fileName) {
+  const bool prefixed = fileName.size() >= 2 && (fileName[0] == L'S' || fileName[0] == L's') &&
+                        fileName[1] == L'_';
+  return prefixed ? fileName.substr(2) : fileName;
 }
 
 bool ExtractCarriedPackage(HMODULE module, std::wstring* path) {

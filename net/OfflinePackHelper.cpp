@@ -18,9 +18,10 @@ namespace {
 
 constexpr char kParameters[] = "{\"src\":\"inst\"}";
 constexpr wchar_t kForceUpdatePath[] = L"/api/custom/forceupdate";
-// The transport counts this in seconds: the check waits as long as the
-// cloud takes rather than deciding on a slow answer.
-constexpr unsigned kTimeout = 10000;
+// Seconds per attempt (the transport counts the connect and total time-outs
+// in seconds): a service that does not answer holds the check for at most
+// twice this, HTTPS then HTTP.
+constexpr unsigned kAttemptTimeoutSeconds = 10;
 constexpr unsigned kVersionResourceLimit = 64 * 1024;
 
 // "errorno" read as an integer; a missing member reads 0, anything that is
@@ -125,9 +126,9 @@ bool COfflinePackHelper::CloudForcesOnline(const std::wstring& packageVersion) c
   CTeamHttp& cloud = LL_singleton::TeamHttp(self);
   cloud.SetCallback(std::make_shared<CTeamHttpCallback>());
   std::string answer;
-  if (!cloud.TeamHttpGet(settings_.httpsUrl.c_str(), kParameters, &answer, kTimeout, 1, 0)) {
+  if (!cloud.TeamHttpGet(settings_.httpsUrl.c_str(), kParameters, &answer, kAttemptTimeoutSeconds, 1, 0)) {
     answer.clear();
-    if (!cloud.TeamHttpGet(settings_.httpUrl.c_str(), kParameters, &answer, kTimeout, 1, 0)) return false;
+    if (!cloud.TeamHttpGet(settings_.httpUrl.c_str(), kParameters, &answer, kAttemptTimeoutSeconds, 1, 0)) return false;
   }
   return AnswerForcesOnline(answer, packageVersion);
 }

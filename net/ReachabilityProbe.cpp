@@ -11,8 +11,9 @@
 namespace {
 
 constexpr DWORD kRelaxedCertificateChecks = 0x3180;
-// Process-wide WinINet time-outs set by the probe, in milliseconds.
-constexpr DWORD kProbeTimeoutMs = 30;
+// The probe's own time-outs, in milliseconds: the UI waits for the answer
+// before it opens the page, and other WinINet users keep theirs.
+constexpr DWORD kProbeTimeoutMs = 5000;
 
 struct UrlParts {
   wchar_t host[256] = {};
@@ -40,12 +41,14 @@ bool Split(const std::wstring& url, UrlParts* parts) {
   return c.nScheme == INTERNET_SCHEME_HTTP || c.nScheme == INTERNET_SCHEME_HTTPS;
 }
 
-void SetProcessTimeouts() {
+// Set on the session and again on the request: WinINet implementations
+// differ in what a request takes over from its session.
+void SetTimeouts(HINTERNET handle) {
   DWORD value = kProbeTimeoutMs;
   for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
                        INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_DATA_SEND_TIMEOUT,
                        INTERNET_OPTION_DATA_RECEIVE_TIMEOUT}) {
-    InternetSetOptionW(nullptr, option, &value, sizeof(value));
+    InternetSetOptionW(handle, option, &value, sizeof(value));
   }
 }
 
@@ -77,9 +80,9 @@ bool SendHead(HINTERNET request) {
 bool ProbeUrl(const std::wstring& url) {
   UrlParts parts;
   if (!Split(url, &parts)) return false;
-  SetProcessTimeouts();
   CInternetHandle session(OpenWinInetSession(L"Beacon"));
   if (!session.Get()) return false;
+  SetTimeouts(session.Get());
   CInternetHandle connection(InternetConnectW(session.Get(), parts.host, parts.port, parts.user,
                                               parts.password, INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection.Get()) return false;
@@ -87,7 +90,9 @@ bool ProbeUrl(const std::wstring& url) {
   if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
   CInternetHandle request(HttpOpenRequestW(connection.Get(), L"HEAD", parts.path[0] ? parts.path : L"/",
                                            L"HTTP/1.1", L"", nullptr, flags, 0));
-  if (!request.Get() || !SendHead(request.Get())) return false;
+  if (!request.Get()) return false;
+  SetTimeouts(request.Get());
+  if (!SendHead(request.Get())) return false;
   bool known = false;
   const DWORD length = QueryNumber(request.Get(), HTTP_QUERY_CONTENT_LENGTH, &known);
   return !known || length != 0;

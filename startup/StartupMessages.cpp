@@ -1,7 +1,6 @@
 #include "startup/StartupMessages.h"
 
 #include "resources/StringTable.h"
-#include "startup/CommandParser.h"
 #include "startup/StartupMessagesStrings.h"
 
 std::wstring StartupMessageText(unsigned stringId) {
@@ -24,8 +23,9 @@ int CSystemStartupMessages::ShowConfirm(unsigned stringId) {
   return Show(stringId, MB_OKCANCEL);
 }
 
+// Shown in a silent run too: these boxes end the start-up, and the user
+// (or whoever deploys) must see why.
 int CSystemStartupMessages::Show(unsigned stringId, UINT buttons) {
-  if (CCommandParser::IsSilent()) return kAnswerCancel;
   const std::wstring text = StartupMessageText(stringId);
   const std::wstring caption = LoadResourceString(kStrMessageCaption);
   const int answer = messageBox_(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONINFORMATION);

@@ -25,8 +25,8 @@ class IStartupMessages {
 
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT);
 
-// The system's message box with the same texts and caption. A silent run
-// shows nothing and answers kAnswerCancel.
+// The system's message box with the same texts and caption, shown in a
+// silent run as well.
 class CSystemStartupMessages : public IStartupMessages {
  public:
   explicit CSystemStartupMessages(MessageBoxFunction messageBox = MessageBoxW)

@@ -26,14 +26,15 @@ bool SetsFailureFlag(int status) {
 
 }  // namespace
 
+// Never destroyed: a sending thread that outlived Stop's wait still uses
+// the queue and its lock until the process ends, and the exit must not
+// wait for it a second time.
 CInstCompReporter& CInstCompReporter::Instance() {
-  static CInstCompReporter reporter;
-  return reporter;
+  static CInstCompReporter* const reporter = new CInstCompReporter();
+  return *reporter;
 }
 
 CInstCompReporter::CInstCompReporter() : from_(LoadResourceString(kStrDefaultChannel)) {}
-
-CInstCompReporter::~CInstCompReporter() { Stop(); }
 
 void CInstCompReporter::Start() {
   if (thread_.Valid()) return;
@@ -68,10 +69,13 @@ size_t CInstCompReporter::Pending() {
   return queue_.size();
 }
 
+// The machine identifier may take long to compute (every device probed
+// when no cached value is valid): it is fetched before the lock is taken.
 void CInstCompReporter::Queue(int status, int usetime) {
+  const std::wstring machineId = StatisticsMachineId();
+  const std::wstring version = GetOwnFileVersion();
   std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back(
-      QueuedRequestText(status, usetime, StatisticsMachineId(), from_, GetOwnFileVersion()));
+  queue_.push_back(QueuedRequestText(status, usetime, machineId, from_, version));
 }
 
 bool CInstCompReporter::TakeNext(std::wstring* text) {

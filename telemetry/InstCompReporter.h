@@ -14,7 +14,8 @@
 class CInstCompReporter {
  public:
   static CInstCompReporter& Instance();
-  ~CInstCompReporter();
+  CInstCompReporter(const CInstCompReporter&) = delete;
+  CInstCompReporter& operator=(const CInstCompReporter&) = delete;
 
   void Start();
   // Stops the thread; waits at most 5000 ms for a request being sent.

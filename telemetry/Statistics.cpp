@@ -13,13 +13,20 @@ class CNoStatistics : public IInstallStatistics {
   void SetFrom(const std::wstring&) override {}
 };
 
-CNoStatistics gNone;
-std::atomic<IInstallStatistics*> gStatistics{&gNone};
+// Workers report until the process ends, after static destruction has
+// begun: neither the statistics nor the stand-in is ever destroyed.
+IInstallStatistics& NoStatistics() {
+  static IInstallStatistics* const none = new CNoStatistics();
+  return *none;
+}
+
+std::atomic<IInstallStatistics*> gStatistics{nullptr};
 
 }  // namespace
 
-IInstallStatistics& Statistics() { return *gStatistics.load(); }
-
-void InstallStatistics(IInstallStatistics* statistics) {
-  gStatistics.store(statistics ? statistics : &gNone);
+IInstallStatistics& Statistics() {
+  IInstallStatistics* statistics = gStatistics.load();
+  return statistics ? *statistics : NoStatistics();
 }
+
+void InstallStatistics(IInstallStatistics* statistics) { gStatistics.store(statistics); }

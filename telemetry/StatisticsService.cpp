@@ -12,9 +12,10 @@ namespace {
 
 std::atomic<MachineIdProvider> gMachineId{nullptr};
 
+// Never destroyed: workers may report while the process ends.
 CStatisticsService& Service() {
-  static CStatisticsService service;
-  return service;
+  static CStatisticsService* const service = new CStatisticsService();
+  return *service;
 }
 
 }  // namespace

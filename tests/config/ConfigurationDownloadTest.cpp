@@ -73,7 +73,7 @@ TEST_F(ConfigurationDownload, SignedCabinetFromThePackageHostIsRead) {
   EXPECT_TRUE(page.Read());
   EXPECT_EQ(product.Product, L"OrvEnt");
   EXPECT_EQ(product.from, L"ent_online");
-  const std::vector<std::string> expected = {"event 1000/8", "report 19 time", "event 1000/10",
+  const std::vector<std::string> expected = {"event 107", "event 1000/8", "report 19 time", "event 1000/10",
                                              "event 129", "from ent_online"};
   EXPECT_EQ(statistics.Lines(), expected);
   const std::string requests = simulator::Get(L"/__sim/requests?kind=file");
@@ -91,7 +91,9 @@ TEST_F(ConfigurationDownload, FailedDownloadReportsAndReadsNothing) {
   EXPECT_TRUE(final == kNotifyDownloadFailed || final == kNotifyDownloadTimedOut) << final;
   EXPECT_EQ(product.Product, L"");
   const auto lines = statistics.Lines();
-  ASSERT_GE(lines.size(), 3u);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "event 107");
+  EXPECT_EQ(lines[1], "event 1000/8");
   EXPECT_EQ(lines[lines.size() - 2], "event 130");
   EXPECT_EQ(lines.back(), "report 39");
 }

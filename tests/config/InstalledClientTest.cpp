@@ -261,20 +261,20 @@ TEST(LoadProxySettings, UpdaterProxyOfAnInstalledClient) {
   SetUpdaterProxy(2, L"10.0.0.1;8080;");
   CProduct installed;
   installed.installed = 1;
-  installed.LoadProxySettings(L"setup[10.1.2.3-3128].exe", {});
+  installed.LoadProxySettings(L"setup[10.1.2.3-3128].exe", [] { return std::vector<std::wstring>(); });
   EXPECT_EQ(installed.proxyHost, L"10.0.0.1");
   EXPECT_EQ(installed.proxyPort, 8080);
   EXPECT_EQ(installed.proxyFromUpdater, 1);
 
   CProduct notInstalled;  // the updater is only asked for an installed client
-  notInstalled.LoadProxySettings(L"setup[10.1.2.3-3128].exe", {});
+  notInstalled.LoadProxySettings(L"setup[10.1.2.3-3128].exe", [] { return std::vector<std::wstring>(); });
   EXPECT_EQ(notInstalled.proxyHost, L"10.1.2.3");
   EXPECT_EQ(notInstalled.proxyFromUpdater, 0);
 
   SetUpdaterProxy(1, L"10.0.0.1;8080;");  // proxy type 1 ignores customhttp
   CProduct typeOne;
   typeOne.installed = 1;
-  typeOne.LoadProxySettings(L"setup.exe", {});
+  typeOne.LoadProxySettings(L"setup.exe", [] { return std::vector<std::wstring>(); });
   EXPECT_EQ(typeOne.proxyHost, L"");
   EXPECT_EQ(typeOne.proxyPort, 0);
 

@@ -63,23 +63,59 @@ TEST(ProxyTexts, DottedIPv4) {
   }
 }
 
+// A lookup of the machine's own addresses that answers |addresses| and
+// counts how often it was asked.
+struct CountedLookup {
+  std::vector<std::wstring> addresses;
+  int calls = 0;
+  CProduct::HostAddressLookup Get() {
+    return [this] {
+      ++calls;
+      return addresses;
+    };
+  }
+};
+
+CProduct::HostAddressLookup Fixed(std::vector<std::wstring> addresses) {
+  return [addresses] { return addresses; };
+}
+
 TEST(LoadProxySettings, FileNameProxyAndTheMachineAsItsOwnProxy) {
   CProduct product;
-  product.LoadProxySettings(L"setup[10.1.2.3-8080].exe", {L"192.168.5.5"});
+  product.LoadProxySettings(L"setup[10.1.2.3-8080].exe", Fixed({L"192.168.5.5"}));
   EXPECT_EQ(product.proxyHost, L"10.1.2.3");
   EXPECT_EQ(product.proxyPort, 8080);
   EXPECT_EQ(product.proxyFromUpdater, 0);
   EXPECT_EQ(product.requiredSpaceMb, 2048);
 
   CProduct own;
-  own.LoadProxySettings(L"setup[10.1.2.3-8080].exe", {L"127.0.0.1", L"10.1.2.3"});
+  own.LoadProxySettings(L"setup[10.1.2.3-8080].exe", Fixed({L"127.0.0.1", L"10.1.2.3"}));
   EXPECT_EQ(own.requiredSpaceMb, 51200);
 
   CProduct none;
-  none.LoadProxySettings(L"setup[10.1.2.3-0].exe", {L"10.1.2.3"});
+  none.LoadProxySettings(L"setup[10.1.2.3-0].exe", Fixed({L"10.1.2.3"}));
   EXPECT_EQ(none.proxyHost, L"");
   EXPECT_EQ(none.proxyPort, 0);
   EXPECT_EQ(none.requiredSpaceMb, 2048);
+}
+
+// Name resolution can wait on the network: it happens only when there is a
+// proxy host to compare with, and then once.
+TEST(LoadProxySettings, OwnAddressesAreLookedUpOnlyForAProxyHost) {
+  const struct {
+    const wchar_t* fileName;
+    int lookups;
+  } cases[] = {
+      {L"OrvEntInstaller.exe", 0},
+      {L"setup[10.1.2.3-0].exe", 0},
+      {L"setup[10.1.2.3-8080].exe", 1},
+  };
+  for (const auto& c : cases) {
+    CountedLookup lookup{{L"10.1.2.3"}};
+    CProduct product;
+    product.LoadProxySettings(c.fileName, lookup.Get());
+    EXPECT_EQ(lookup.calls, c.lookups) << c.fileName;
+  }
 }
 
 TEST(LoadProxySettings, OwnAddressesAreReadable) {

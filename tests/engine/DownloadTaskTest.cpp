@@ -152,6 +152,47 @@ TEST_F(DownloadTaskTest, FileNameProxyCarriesTheTransferAndNeverReachesTheEngine
   EXPECT_EQ(CountRequests(L"proxy", simulator::HttpBase() + L"/pkg/d.exe"), 1u);
 }
 
+// The client's updater names a proxy: a plain-HTTP address is fetched
+// directly and never reaches the engine, not even after a failure. With a
+// working direct connection the transfer itself goes without the proxy;
+// without one it goes through it.
+TEST_F(DownloadTaskTest, UpdaterProxyKeepsTheTransferOffTheEngine) {
+  CProduct::Instance().proxyHost = L"127.0.0.1";
+  CProduct::Instance().proxyPort = endpoints::kTestProxyPort;
+  CProduct::Instance().proxyFromUpdater = 1;
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/upd.exe&size=20000&seed=33"));
+  const std::wstring address = simulator::HttpBase() + L"/pkg/upd.exe";
+  const struct {
+    bool direct;
+    const wchar_t* fault;
+    int final;
+    size_t viaProxy;
+  } cases[] = {
+      {true, L"none", kNotifyComplete, 0},
+      {false, L"none", kNotifyComplete, 1},
+      {true, L"reset", kNotifyDownloadFailed, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(simulator::Reset());
+    ASSERT_TRUE(simulator::Route(L"path=/pkg/upd.exe&size=20000&seed=33"));
+    ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/upd.exe&fault=" + std::wstring(c.fault)), "");
+    SetDirectConnectionForTesting(&c.direct);
+    CRecordingPage page;
+    CP2SPTask task;
+    task.SetObserver(&page);
+    task.SetTag(kTagClientPackage);
+    task.SetSavePath(temp_.File(std::wstring(L"upd-") + c.fault + (c.direct ? L"-d.exe" : L"-p.exe")));
+    task.SetUrl(address);
+    task.Start();
+    EXPECT_EQ(page.WaitFinal(30s), c.final) << c.fault << c.direct;
+    task.Stop();
+    EXPECT_EQ(task.LastStatus(), 0) << "never the engine way";
+    EXPECT_EQ(CountRequests(L"proxy", address), c.viaProxy) << c.fault << c.direct;
+    EXPECT_EQ(CountRequests(L"file", L"/pkg/upd.exe"), 1u) << "asked once, by the direct way";
+  }
+  CProduct::Instance().proxyFromUpdater = 0;
+}
+
 TEST_F(DownloadTaskTest, PdownAddressUnderAProxyUsesItsHttpPart) {
   UseFileNameProxy();
   ASSERT_TRUE(simulator::Route(L"path=/pkg/e.exe&size=5000&seed=7"));
@@ -169,6 +210,44 @@ TEST_F(DownloadTaskTest, EngineWithoutASizeEndsAfterTheNoProgressTimeOut) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(15s), kNotifyDownloadTimedOut);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+}
+
+// The no-progress time-out ends a transfer that brings nothing for that
+// long, not one that is merely slow: a package trickled over a minute
+// through the proxy (where no engine fallback follows) arrives whole.
+TEST_F(DownloadTaskTest, SlowTransferThroughTheProxyOutlastsTheNoProgressTimeOut) {
+  UseFileNameProxy();
+  constexpr int kRate = 1024;
+  constexpr int kSeconds = 60;
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/slow.exe&size=" + std::to_wstring(kRate * kSeconds) +
+                               L"&seed=31"));
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/slow.exe&fault=trickle&rate=" +
+                           std::to_wstring(kRate)), "");
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/slow.exe");
+  task_.SetMd5(Wide(Md5Of(L"/pkg/slow.exe")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(100s), kNotifyComplete);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_GE(seconds.count(), 55) << "the trickle took its time";
+  EXPECT_TRUE(FileMd5Matches(task_.GetSavePath(), Wide(Md5Of(L"/pkg/slow.exe"))));
+  EXPECT_EQ(CountRequests(L"proxy", simulator::HttpBase() + L"/pkg/slow.exe"), 1u);
+}
+
+// A direct transfer that stalls ends once nothing has arrived for the
+// no-progress time-out (shortened here), under a proxy with 4096.
+TEST_F(DownloadTaskTest, StalledDirectTransferEndsAfterTheNoProgressTimeOut) {
+  UseFileNameProxy();
+  ASSERT_TRUE(simulator::Route(L"path=/pkg/stall.exe&size=5000&seed=32"));
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/stall.exe&fault=stall&seconds=30"), "");
+  task_.SetUrl(simulator::HttpBase() + L"/pkg/stall.exe");
+  task_.SetTimeout(3);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(20s), kNotifyDownloadFailed);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_GE(elapsed.count(), 2500);
+  EXPECT_LT(elapsed.count(), 8000);
 }
 
 TEST_F(DownloadTaskTest, Md5MismatchFails) {

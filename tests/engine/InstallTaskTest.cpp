@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "config/Product.h"
 #include "tests/config/ClientFolder.h"
 #include "telemetry/FileDigest.h"
@@ -146,6 +147,51 @@ TEST(InstallTask, VerificationFailuresEndWith8192Only) {
     EXPECT_EQ(statistics.Lines(), c.reports) << c.setup;
     InstallStatistics(nullptr);
   }
+}
+
+// A verified setup that the system does not start (Wine starts any image,
+// so the start is replaced): report 34, then 8192 with 100 and 8195.
+TEST(InstallTask, SetupThatCannotStartEndsWith8192And8195) {
+  CRecordingStatistics statistics;
+  InstallStatistics(&statistics);
+  SetupWatchSettings watch;
+  watch.appearLimitMs = 1000;
+  watch.pollMs = 100;
+  watch.offerFirstAid = [] {};
+  std::atomic<int> starts{0};
+  watch.start = [&](const std::wstring&, const std::wstring&) -> HANDLE {
+    ++starts;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  };
+  CPage page;
+  CInstallTask task;
+  task.SetSetupPath(Double(L"signed\\Orvsafe.exe"));
+  task.SetParameters(L"/S");
+  task.SetWatchSettings(watch);
+  task.SetObserver(&page);
+  ASSERT_TRUE(task.Start());
+  EXPECT_EQ(page.WaitFor(2, 10s),
+            (std::vector<std::pair<int, int>>{{kNotifySetupFailed, 100}, {kNotifySetupNotStarted, 0}}));
+  EXPECT_EQ(statistics.Lines(), (Lines{"event 125", "event 2000/16", "report 34"}));
+  EXPECT_EQ(starts, 1);
+  InstallStatistics(nullptr);
+}
+
+// A legacy-signed (kind 3) setup is refused at launch quietly: not
+// started, no damaged-file message, the process goes on.
+TEST(SetupLaunch, LegacySignedSetupIsNotStarted) {
+  CRecordingStatistics statistics;
+  InstallStatistics(&statistics);
+  const std::wstring legacy = Double(L"legacy_Orvver.dll");
+  ASSERT_TRUE(FileExists(legacy));
+  SetupWatchSettings watch;
+  watch.appearLimitMs = 1000;
+  watch.pollMs = 100;
+  watch.offerFirstAid = [] {};
+  EXPECT_FALSE(LaunchAndWatchSetup(legacy, L"/S", watch, nullptr));
+  EXPECT_EQ(statistics.Lines(), (Lines{"event 125", "event 2000/16"}));
+  InstallStatistics(nullptr);
 }
 
 TEST(InstallTask, SetupWithoutItsMutexLeadsToTheFirstAidOffer) {

@@ -108,6 +108,43 @@ TEST_F(CloudPack, NetworkFailureKeepsThePackage) {
   EXPECT_EQ(CProduct::Instance().Version, kPackageVersion);
 }
 
+// A service that takes the request and never answers holds the check for
+// one 10 s attempt over HTTPS and one over HTTP, then the package is kept.
+TEST_F(CloudPack, StalledServiceEndsTheCheckAfterTwoAttempts) {
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/api/custom/forceupdate&fault=stall&seconds=45"), "");
+  Answer(L"", L"99.0.0.0");
+  COfflinePackHelper helper(Settings());
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(helper.IsOnlineNeeded());
+  const DWORD elapsed = GetTickCount() - start;
+  EXPECT_GE(elapsed, 19000u);
+  EXPECT_LE(elapsed, 25000u);
+  EXPECT_EQ(CProduct::Instance().Version, kPackageVersion);
+  const std::string records = simulator::Get(L"/__sim/requests?kind=cloud");
+  Json::Value list;
+  ASSERT_TRUE(ParseJson(records, &list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["scheme"].asString(), "https");
+  EXPECT_EQ(list[1]["scheme"].asString(), "http");
+}
+
+// The package is named like the installer without its silent prefix,
+// whatever the prefix's letter case.
+TEST(CloudPackName, SilentPrefixIsDroppedIgnoringCase) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"S_OrvEntInstaller.exe", L"OrvEntInstaller.exe"},
+      {L"s_OrvEntInstaller.exe", L"OrvEntInstaller.exe"},
+      {L"OrvEntInstaller.exe", L"OrvEntInstaller.exe"},
+      {L"xS_OrvEntInstaller.exe", L"xS_OrvEntInstaller.exe"},
+      {L"S-OrvEntInstaller.exe", L"S-OrvEntInstaller.exe"},
+      {L"S", L"S"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutSilentPrefix(c.name), c.expected) << c.name;
+}
+
 TEST_F(CloudPack, MalformedAnswersKeepThePackage) {
   for (const wchar_t* body : {L"not json", L"{\"data\":{}}", L"{\"errno\":0,\"type\":0,\"data\":[]}"}) {
     ASSERT_TRUE(simulator::Reset());

@@ -44,10 +44,12 @@ TEST(FirewallCom, ProfileStoreAnswers) {
   AuthorizedApplication application;
   application.name = kName;
   application.imageFileName = ThisProgram();
-  Report("FwMgr add", store.Add(application));
+  const HRESULT added = store.Add(application);
+  Report("FwMgr add", added);
   AuthorizedApplication found;
   Report("FwMgr find", store.Find(application.imageFileName, &found));
   for (long type : {0L, 1L, 2L}) Report("FwMgr remove", store.Remove(type, application.imageFileName));
+  EXPECT_TRUE(SUCCEEDED(added)) << "Wine's authorised-application list accepts the entry";
 }
 
 TEST(FirewallCom, PublicCallsAnswerWithAndWithoutComOnTheThread) {

@@ -52,11 +52,30 @@ TEST_F(Online, ProbeRefusesOtherSchemesWithoutTraffic) {
   EXPECT_EQ(RecordCount(), before);
 }
 
-TEST_F(Online, ProbeLeavesThirtyMillisecondTimeOutsForTheProcess) {
-  ProbeUrl(simulator::HttpBase() + L"/");
+DWORD ProcessConnectTimeOut() {
   DWORD value = 0, size = sizeof(value);
-  ASSERT_TRUE(InternetQueryOptionW(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &value, &size));
-  EXPECT_EQ(value, 30u);
+  EXPECT_TRUE(InternetQueryOptionW(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &value, &size));
+  return value;
+}
+
+// The probe's time-outs belong to its own session: every later WinINet
+// user of the process keeps the process's own.
+TEST_F(Online, ProbeLeavesTheProcessTimeOutsAlone) {
+  DWORD processValue = 45000;
+  ASSERT_TRUE(InternetSetOptionW(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &processValue,
+                                 sizeof(processValue)));
+  ProbeUrl(simulator::HttpBase() + L"/");
+  EXPECT_EQ(ProcessConnectTimeOut(), processValue);
+}
+
+// A help page that takes the request and never answers costs the UI a few
+// seconds, not the system's default wait.
+TEST_F(Online, StalledPageEndsTheProbeWithinSeconds) {
+  ASSERT_TRUE(simulator::Route(L"path=/help/stalled&body=hello"));
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/help/stalled&fault=stall&seconds=40"), "");
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(ProbeUrl(simulator::HttpBase() + L"/help/stalled"));
+  EXPECT_LT(GetTickCount() - start, 9000u);
 }
 
 // An answer past the limit is a failed request, never a cut body that

@@ -82,15 +82,16 @@ TEST(RunAsUser, BusyGuardRefusesWithMinusTwo) {
 }
 
 TEST(RunAsUser, FailedLaunchKeepsAnErrorAndReleasesTheGuard) {
-  // Wine's CreateProcessWithLogonW fails without setting an error.
+  // Wine's CreateProcessWithLogonW fails without setting an error: the
+  // launch must still leave one for its caller's message.
   for (const wchar_t* domain : {L"", L"NoSuchDomain"}) {
+    SCOPED_TRACE(testing::Message() << "domain " << testing::PrintToString(std::wstring(domain)));
     SetLastError(0);
     const bool started = LaunchAsUser(L"nobody", domain, L"pw",
                                       L"C:\\windows\\system32\\cmd.exe", L"/c exit");
     const DWORD error = GetLastError();
-    if (!started) {
-      EXPECT_NE(error, 0u) << "domain " << testing::PrintToString(std::wstring(domain));
-    }
+    EXPECT_FALSE(started) << "Wine cannot start a process as another user";
+    EXPECT_NE(error, 0u);
     EXPECT_FALSE(CCheckMutex::Instance().Holds(kCreateProcessWithLoginGuard));
   }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "startup/CommandParser.h"
 #include "startup/StartupMessages.h"
@@ -72,16 +74,41 @@ TEST_F(SystemStartupMessages, MessageShowsOk) {
   EXPECT_EQ(g_box.flags, static_cast<UINT>(MB_OK | 0x40));
 }
 
-TEST_F(SystemStartupMessages, SilentRunShowsNothingAndAnswersCancel) {
+// The temporary-folder boxes end the start-up: a silent run shows them as
+// well and takes the user's answer.
+TEST_F(SystemStartupMessages, SilentRunShowsTheBoxesAndTakesTheAnswer) {
   CCommandParser::Global().Parse(L"/S");
   ASSERT_TRUE(CCommandParser::IsSilent());
   CSystemStartupMessages messages(FakeMessageBox);
-  EXPECT_EQ(messages.ShowConfirm(kStrTempFolderRepairAsk), kAnswerCancel);
-  EXPECT_EQ(messages.ShowMessage(kStrTempFolderNotRepaired), kAnswerCancel);
-  EXPECT_EQ(g_box.calls, 0);
-  // The default instance shows the real box, which must not appear either.
-  EXPECT_EQ(CSystemStartupMessages::Default().ShowConfirm(kStrTempFolderRepairAsk),
-            kAnswerCancel);
+  g_box.answer = IDOK;
+  EXPECT_EQ(messages.ShowConfirm(kStrTempFolderRepairAsk), kAnswerOk);
+  EXPECT_EQ(g_box.text, StartupMessageText(kStrTempFolderRepairAsk));
+  EXPECT_EQ(messages.ShowMessage(kStrTempFolderNotRepaired), kAnswerOk);
+  EXPECT_EQ(g_box.text, StartupMessageText(kStrTempFolderNotRepaired));
+  EXPECT_EQ(g_box.calls, 2);
+}
+
+// The default instance shows the real box in a silent run: it appears and
+// is answered.
+TEST_F(SystemStartupMessages, SilentRunShowsTheRealBox) {
+  CCommandParser::Global().Parse(L"/S");
+  std::atomic<bool> seen{false};
+  std::atomic<bool> done{false};
+  std::thread answerer([&] {
+    const DWORD deadline = GetTickCount() + 10000;
+    while (!done && GetTickCount() < deadline) {
+      if (HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装")) {
+        seen = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+      Sleep(50);
+    }
+  });
+  const int answer = CSystemStartupMessages::Default().ShowConfirm(kStrTempFolderRepairAsk);
+  done = true;
+  answerer.join();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(answer, kAnswerOk);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -52,6 +53,8 @@ struct BoxRun {
   DWORD exitCode = 0xDEAD;
   bool boxShown = false;
   std::wstring boxText;  // the box's static texts
+  DWORD answeredTick = 0;  // when the box was first answered
+  DWORD endedTick = 0;     // when the process had ended (or was given up)
 };
 
 // Starts |program| with |arguments| (tracing into |tracePath|), answers its
@@ -77,9 +80,11 @@ BoxRun RunAnsweringBox(const std::wstring& program, const std::wstring& argument
       GetWindowTextW(child, buffer, 256);
       run.boxText += buffer;
     }
+    if (run.answeredTick == 0) run.answeredTick = GetTickCount();
     PostMessageW(box, WM_COMMAND, answer, 0);
   }
   if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
+  run.endedTick = GetTickCount();
   GetExitCodeProcess(process.Get(), &run.exitCode);
   return run;
 }
@@ -260,11 +265,14 @@ TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &si, &pi));
   CHandle first(pi.hProcess), firstThread(pi.hThread);
-  // The window exists a moment before it is shown: wait for both.
+  // The window is made before it is shown: wait (with a deadline) until it
+  // is visible.
   HWND window = nullptr;
-  for (int i = 0; i < 200 && !(window && IsWindowVisible(window)); ++i) {
-    Sleep(50);
+  const DWORD deadline = GetTickCount() + 10000;
+  while (GetTickCount() < deadline) {
     window = FindWindowW(L"QOrvInstallerMainWnd", nullptr);
+    if (window && IsWindowVisible(window)) break;
+    Sleep(50);
   }
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindowVisible(window));
@@ -400,6 +408,37 @@ TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
   EXPECT_TRUE(AnyContains(stats, "soft=1000&status=101&"));
   EXPECT_TRUE(AnyContains(stats, "soft=20220925&status=25&"));
   EXPECT_FALSE(AnyContains(stats, "soft=1000&status=100&"));
+}
+
+// A statistics host that takes requests and never answers holds the end of
+// the run once for the queued reporter (5000 ms) and once for the immediate
+// reports (3000 ms), and no longer: nothing waits a second time, and the
+// process ends with the senders still blocked.
+DWORD ExitAfterTheEngineBox() {
+  const std::wstring trace = TempFile(L"trc");
+  const BoxRun run =
+      RunAnsweringBox(FolderOfThisTest() + L"\\installer_no_engine.exe", L"/S", trace, IDOK);
+  DeleteFileW(trace.c_str());
+  EXPECT_EQ(run.exitCode, 1u);
+  EXPECT_TRUE(run.boxShown);
+  return run.endedTick - run.answeredTick;
+}
+
+TEST(InstallerVariants, StalledStatisticsHostHoldsTheExitAtMostEightSeconds) {
+  ASSERT_TRUE(simulator::Reset());
+  const DWORD answeringMs = ExitAfterTheEngineBox();  // the rest of the end, host answering
+  ASSERT_TRUE(simulator::Reset());
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/safe/instcomp.htm&fault=stall&seconds=60"), "");
+  const DWORD stalledMs = ExitAfterTheEngineBox();
+  std::printf("exit after the box: %lu ms with the host answering, %lu ms with it stalled\n",
+              static_cast<unsigned long>(answeringMs), static_cast<unsigned long>(stalledMs));
+  EXPECT_LE(stalledMs, answeringMs + 8500u)
+      << "5000 ms for the queued reports, 3000 ms for the immediate ones";
+  // Both senders were blocked on the host while the process ended.
+  const std::vector<std::string> stats = WaitForStats(2);
+  EXPECT_TRUE(AnyContains(stats, "soft=1000&status=101&"));
+  EXPECT_TRUE(AnyContains(stats, "soft=20220925&status=25&"));
+  ASSERT_TRUE(simulator::Reset());
 }
 
 }  // namespace

@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/Handle.h"
 #include "common/Registry.h"
+#include "Endpoints.h"
+#include "config/Product.h"
+#include "net/DirectConnection.h"
+#include "net/ReachabilityProbe.h"
 #include "telemetry/ImmediateStatistics.h"
 #include "telemetry/InstCompReporter.h"
 #include "telemetry/OwnVersion.h"
@@ -76,6 +85,97 @@ TEST_F(StatisticsTest, QueuedReportsLeaveInOrderWithTheChannelOfTheirTime) {
                                              Queued(35, 0, "ent_online")};
   EXPECT_EQ(WaitForTargets(4), expected);
   EXPECT_EQ(reporter.Pending(), 0u);
+}
+
+// The help-link probe keeps its time-outs to itself: a report queued after
+// it still reaches the statistics host, even one that answers slowly.
+TEST_F(StatisticsTest, QueuedReportGoesOutAfterAProbe) {
+  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/safe/instcomp.htm&fault=delay&seconds=1"), "");
+  ProbeUrl(simulator::HttpBase() + L"/");
+  CInstCompReporter::Instance().SetFrom(L"safebeta_new");
+  CInstCompReporter::Instance().Report(9);
+  StartStatistics();
+  StopStatistics();
+  EXPECT_EQ(WaitForTargets(1), std::vector<std::string>{Queued(9, 0, "safebeta_new")});
+  const std::string records = simulator::Get(L"/__sim/requests?kind=stats");
+  EXPECT_NE(records.find("\"status\": 200"), std::string::npos) << records;
+}
+
+// A machine identifier that is computed slowly (no cached value: every
+// device is probed) holds up only the report that asks for it.
+// The first call waits until the test releases it; later calls answer at
+// once.
+HANDLE gIdEntered = nullptr;
+HANDLE gIdRelease = nullptr;
+std::atomic<int> gIdCalls{0};
+std::wstring SlowMachineId() {
+  if (gIdCalls++ == 0) {
+    SetEvent(gIdEntered);
+    WaitForSingleObject(gIdRelease, 10000);
+  }
+  return TestMachineId();
+}
+
+TEST_F(StatisticsTest, MachineIdIsComputedOutsideTheQueueLock) {
+  CHandle entered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  CHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  gIdEntered = entered.Get();
+  gIdRelease = release.Get();
+  gIdCalls = 0;
+  SetMachineIdProvider(SlowMachineId);
+  CInstCompReporter& reporter = CInstCompReporter::Instance();
+  std::thread reporting([&] { reporter.Report(6); });
+  ASSERT_EQ(WaitForSingleObject(entered.Get(), 5000), WAIT_OBJECT_0);
+  auto other = std::async(std::launch::async, [&] {
+    reporter.Report(7);  // a report whose identifier is already known...
+    return reporter.Pending();  // ...and a look at the queue
+  });
+  const bool answered = other.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  SetEvent(release.Get());
+  reporting.join();
+  other.wait();
+  EXPECT_TRUE(answered) << "the queue waited for another report's machine identifier";
+  EXPECT_EQ(reporter.Pending(), 2u);
+  SetMachineIdProvider(TestMachineId);
+  StartStatistics();
+  StopStatistics();
+  EXPECT_EQ(WaitForTargets(2).size(), 2u);
+}
+
+// Without a direct connection the queued reports take the configured
+// proxy: the request leaves in a proxy's absolute form (Wine 8 then sends
+// it to the loopback host itself rather than through the proxy port).
+TEST_F(StatisticsTest, QueuedReportsGoThroughTheConfiguredProxy) {
+  const bool direct = false;
+  SetDirectConnectionForTesting(&direct);
+  CProduct::Instance().proxyHost = L"127.0.0.1";
+  CProduct::Instance().proxyPort = endpoints::kTestProxyPort;
+  CInstCompReporter::Instance().SetFrom(L"safebeta_new");
+  CInstCompReporter::Instance().Report(17);
+  StartStatistics();
+  StopStatistics();
+  CProduct::Instance().proxyHost.clear();
+  CProduct::Instance().proxyPort = 0;
+  SetDirectConnectionForTesting(nullptr);
+  EXPECT_EQ(WaitForTargets(1),
+            std::vector<std::string>{"http://127.0.0.1:" + std::to_string(endpoints::kStatPort) +
+                                     Queued(17, 0, "safebeta_new")});
+}
+
+// Stop sends what is queued, and returns as soon as that is done, well
+// before its 5000 ms run out.
+TEST_F(StatisticsTest, StopSendsTheQueueBeforeItsLimit) {
+  CInstCompReporter& reporter = CInstCompReporter::Instance();
+  reporter.SetFrom(L"safebeta_new");
+  for (int status : {2, 3, 4}) reporter.Report(status);
+  StartStatistics();
+  const DWORD start = GetTickCount();
+  StopStatistics();
+  EXPECT_LT(GetTickCount() - start, 3000u);
+  EXPECT_EQ(reporter.Pending(), 0u);
+  EXPECT_EQ(WaitForTargets(3), (std::vector<std::string>{Queued(2, 0, "safebeta_new"),
+                                                         Queued(3, 0, "safebeta_new"),
+                                                         Queued(4, 0, "safebeta_new")}));
 }
 
 TEST_F(StatisticsTest, ImmediateReportsCarryTheirLayouts) {
