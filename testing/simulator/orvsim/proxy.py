@@ -63,8 +63,10 @@ class ProxyHandler(BaseHTTPRequestHandler):
             self.check_credentials()
             how(target, record)
         except Refusal as refusal:
-            self.refuse(refusal)
+            # Recorded before the client sees the answer: a client that asks
+            # for the records right after finds the status there.
             self.server.state.log.update(record, status=refusal.status)
+            self.refuse(refusal)
 
     def forward(self, target, record):
         port, origin = absolute_target(target)
@@ -80,9 +82,9 @@ class ProxyHandler(BaseHTTPRequestHandler):
     def tunnel(self, target, record):
         port = authority_port(target)
         with self.connect(port, record) as upstream:
+            self.server.state.log.update(record, status=200)
             self.send_response(200, "Connection established")
             self.end_headers()
-            self.server.state.log.update(record, status=200)
             if relay(self.connection, upstream) == "reset":
                 self.reset()
 
