@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/FileSystem.h"
+#include "common/RunLog.h"
 #include "common/TextConvert.h"
 #include "config/Product.h"
 #include "engine/P2SPEngineApi.h"
@@ -41,6 +42,13 @@ int CP2SPTask::Stop() {
 }
 
 void CP2SPTask::Notify(int code) {
+  if (code != kNotifyProgress) {
+    runlog::Write(L"download", L"tag " + std::to_wstring(tag_) + L": " +
+                                   (code == kNotifyComplete ? L"complete" : L"failed") +
+                                   L" (notification " + std::to_wstring(code) + L"), " +
+                                   std::to_wstring(receivedBytes_.load()) + L" of " +
+                                   std::to_wstring(totalBytes_.load()) + L" bytes, " + savePath_);
+  }
   if (IPage* observer = observer_.load()) observer->Notify(code, tag_);
 }
 
@@ -131,7 +139,11 @@ void CP2SPTask::Run() {
   const bool proxy = ProxyInUse();
   if (proxy) url_ = RewritePdownAddress(url_);
   if (url_.find(L"https://") != std::wstring::npos || proxy) {
-    if (DownloadDirect()) {
+    const bool direct = DownloadDirect();
+    runlog::Write(L"download", L"tag " + std::to_wstring(tag_) + L": direct transfer of " + url_ +
+                                   (proxy ? L" through the proxy" : L"") + L": result " +
+                                   std::to_wstring(GetLastError()));
+    if (direct) {
       Notify(IsVerified(savePath_) ? kNotifyComplete : kNotifyDownloadFailed);
       return;
     }
@@ -142,5 +154,6 @@ void CP2SPTask::Run() {
     }
     for (size_t at; (at = url_.find(L"https://")) != std::wstring::npos;) url_.replace(at, 8, L"http://");
   }
+  runlog::Write(L"download", L"tag " + std::to_wstring(tag_) + L": engine transfer of " + url_);
   RunEngineDownload();
 }
