@@ -7,6 +7,21 @@
 // A file (not a folder) exists at |path|.
 bool FileExists(const std::wstring& path);
 
+// Anything (a file or a folder) exists at |path|.
+bool PathExists(const std::wstring& path);
+
+// |path| with one trailing backslash (an empty path stays empty).
+std::wstring WithBackslash(std::wstring path);
+
+// The last part of |path|, after its last backslash or slash.
+std::wstring FileNamePart(const std::wstring& path);
+
+// A backslash or a slash.
+inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Asks the system to delete |path| at the next restart.
+void ScheduleDeleteAtReboot(const std::wstring& path);
+
 // Creates a folder and its missing parents; an existing folder is fine.
 bool CreateFolderTree(const std::wstring& path);
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/FileLinks.h"
 #include "common/FindHandle.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 // Where an entry that cannot be deleted now goes; null: nowhere.
 using LeftOver = void (*)(const std::wstring& path);
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsDotEntry(const wchar_t* name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }
 
@@ -27,7 +26,7 @@ std::wstring LongFullPath(const std::wstring& path) {
       GetFullPathNameW(path.c_str(), static_cast<DWORD>(text.size()), text.data(), nullptr);
   if (length == 0 || length >= text.size()) return std::wstring();
   std::wstring full(text.data(), length);
-  while (!full.empty() && IsSeparator(full.back())) full.pop_back();
+  while (!full.empty() && IsPathSeparator(full.back())) full.pop_back();
   if (full.compare(0, 4, L"\\\\?\\") == 0) return full;
   if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
@@ -97,9 +96,6 @@ bool DeleteTop(const std::wstring& path, LeftOver leftOver) {
   return RemoveTree(folder, leftOver);
 }
 
-void ScheduleDeleteAtReboot(const std::wstring& path) {
-  MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "common/TextConvert.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <cwctype>
 
@@ -42,4 +43,31 @@ std::wstring GuidText(const GUID& g) {
            static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
            g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return text;
+}
+
+namespace {
+
+constexpr wchar_t kWhite[] = L" \t\r\n\v\f";
+
+}  // namespace
+
+std::wstring TrimWhite(const std::wstring& text) {
+  const size_t first = text.find_first_not_of(kWhite);
+  if (first == std::wstring::npos) return std::wstring();
+  const size_t last = text.find_last_not_of(kWhite);
+  return text.substr(first, last - first + 1);
+}
+
+int ParseDecimal(const std::wstring& text) {
+  size_t i = text.find_first_not_of(kWhite);
+  if (i == std::wstring::npos) return 0;
+  bool negative = false;
+  if (text[i] == L'+' || text[i] == L'-') negative = text[i++] == L'-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    value = value * 10 + (text[i] - L'0');
+    if (value > static_cast<long long>(INT_MAX) + 1) break;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }

@@ -26,3 +26,9 @@ bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);
 // A GUID as "{XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX}" (the third group in
 // lower case), the form of the installer's temporary names.
 std::wstring GuidText(const GUID& guid);
+
+// White space at both ends removed.
+std::wstring TrimWhite(const std::wstring& text);
+// Decimal conversion as the C library does it: leading white space, optional
+// sign, digits up to the first non-digit; no digits gives 0. Clamped to int.
+int ParseDecimal(const std::wstring& text);

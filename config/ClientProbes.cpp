@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Registry.h"
 #include "telemetry/FileSignature.h"
@@ -23,10 +24,6 @@ struct ServiceHandleCloser {
   void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
 };
 using CServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceHandleCloser>;
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // NT device names of the machine's volumes and their volume paths, built
 // once: "\Device\HarddiskVolume1" -> "C:".
@@ -124,17 +121,17 @@ bool IsTrayProcessRunning() {
 }  // namespace
 
 bool IsSaasEditionAt(const std::wstring& folder) {
-  return Exists(folder + L"\\wardcore\\saasver.dll") && Exists(folder + L"\\wardcore\\DaviZirU.tpi");
+  return PathExists(folder + L"\\wardcore\\saasver.dll") && PathExists(folder + L"\\wardcore\\DaviZirU.tpi");
 }
 
 bool IsTerminalManagementAt(const std::wstring& folder) {
   const std::wstring base = folder.substr(0, 519);
-  if (!Exists(base)) return false;
+  if (!PathExists(base)) return false;
   const std::wstring leakFixer = base + L"\\Orvleakfixer.exe";
-  if (Exists(leakFixer) && IsFileSignedByMaker(leakFixer)) return false;
+  if (PathExists(leakFixer) && IsFileSignedByMaker(leakFixer)) return false;
   const std::wstring hipsVer = base + L"\\hipsver.dll";
   const std::wstring cactus = base + L"\\wardcore\\Orvcactus.tpi";
-  return Exists(hipsVer) && Exists(cactus) && IsFileSignedByMaker(hipsVer) &&
+  return PathExists(hipsVer) && PathExists(cactus) && IsFileSignedByMaker(hipsVer) &&
          IsFileSignedByMaker(cactus);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "common/FileSystem.h"
 #include "common/SystemLibrary.h"
 #include "config/TrustedFile.h"
 #include "telemetry/FileSignature.h"
@@ -14,11 +15,7 @@ namespace {
 
 using ToolQueryFn = int (*)(const wchar_t* toolId, int reserved);
 
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsSignedFile(const std::wstring& path) { return Exists(path) && IsFileSignedByMaker(path); }
+bool IsSignedFile(const std::wstring& path) { return PathExists(path) && IsFileSignedByMaker(path); }
 
 // The desktop-lite tool counts only when its program is in the user's
 // application-data folder and signed, once the client's helper vouches for
@@ -41,7 +38,7 @@ bool CClientToolsProbe::LoadToolsDll(const std::wstring& installDirectory) {
   const std::wstring path = installDirectory + L"\\Utils\\AdvToolsEx.dll";
   bool kind3 = false;
   CFileHold hold;
-  if (!installDirectory.empty() && Exists(path) &&
+  if (!installDirectory.empty() && PathExists(path) &&
       IsTrustedFile(path, false, false, &kind3, &hold) && hold.Valid()) {
     hold.BeforeUse();
     module_ = LoadLibraryByFullPath(path);

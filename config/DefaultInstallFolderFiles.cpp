@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/FindHandle.h"
 #include "common/Handle.h"
 #include "config/DefaultInstallFolder.h"
@@ -31,28 +32,22 @@ class CCreatedFolders {
   std::vector<std::wstring> folders_;
 };
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 bool IsDotEntry(const wchar_t* name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }
 
 bool StartsWithDriveRoot(const std::wstring& path) {
   if (path.size() < 3) return false;
   const wchar_t letter = path[0];
   const bool isLetter = (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
-  return isLetter && path[1] == L':' && IsSeparator(path[2]);
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return isLetter && path[1] == L':' && IsPathSeparator(path[2]);
 }
 
 // Creates every missing folder on the way to |path|, remembering them.
 bool CreateMissingFolders(const std::wstring& path, CCreatedFolders& created) {
   const std::wstring walk = path + L"\\";
   for (std::size_t i = 3; i < walk.size(); ++i) {
-    if (!IsSeparator(walk[i])) continue;
+    if (!IsPathSeparator(walk[i])) continue;
     const std::wstring folder = walk.substr(0, i);
-    if (Exists(folder)) continue;
+    if (PathExists(folder)) continue;
     if (CreateDirectoryW(folder.c_str(), nullptr)) {
       created.Add(folder);
     } else if (GetLastError() != ERROR_ALREADY_EXISTS) {

@@ -1,4 +1,5 @@
 #include "config/DefaultInstallFolderPaths.h"
+#include "common/FileSystem.h"
 
 #include <windows.h>
 
@@ -7,8 +8,6 @@ namespace {
 
 constexpr wchar_t kOrvSafeTail[] = L"\\OrvSafe";
 constexpr std::size_t kOrvSafeTailLength = 8;
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
 
@@ -22,7 +21,7 @@ std::wstring WithOrvSafe(const std::wstring& path) {
 }
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  if (!folder.empty() && IsSeparator(folder.back())) return folder + name;
+  if (!folder.empty() && IsPathSeparator(folder.back())) return folder + name;
   return folder + L"\\" + name;
 }
 

@@ -5,7 +5,6 @@
 
 #include "Endpoints.h"
 #include "skin/ResourceUnpacker.h"
-#include "startup/CommandParser.h"
 #include "common/TextConvert.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <cwctype>
 
+#include "common/FileSystem.h"
 #include "common/Registry.h"
 #include "config/Product.h"
-#include "startup/CommandParser.h"
 #include "common/TextConvert.h"
 #include "common/System.h"
 
@@ -32,10 +32,6 @@ bool ParsePort(const std::wstring& text, uint16_t* port) {
   return true;
 }
 
-std::wstring FileNamePart(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <winioctl.h>
 
+#include "common/FileSystem.h"
 #include "Endpoints.h"
 #include "common/Handle.h"
 #include "common/Module.h"
@@ -32,10 +33,6 @@ int QueryDevice(DWORD processId) {
 }
 
 SelfProtectionQuery gSelfProtectionQuery = QueryDevice;
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 void AppendLimited(std::wstring* text, const std::wstring& part) {
   *text += part.substr(0, kPartLimit);
@@ -101,7 +98,7 @@ bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, boo
   CFileHold& held = hold ? *hold : own;
   if (!held.Valid() || held.Path() != path) held.Open(path);
   if (QuerySelfProtection(GetCurrentProcessId()) != 0) return true;
-  if (checkExists && !Exists(path)) return true;
+  if (checkExists && !PathExists(path)) return true;
   if (checkPe && (!held.Valid() || IsPeImage(held.Get()) == 0)) return true;
   if (!held.Valid()) return false;
   const SignatureVerdict verdict = VerifyFileSignature(held.Get(), path);

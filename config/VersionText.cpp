@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "startup/CommandParser.h"
+#include "common/TextConvert.h"
 
 namespace {
 

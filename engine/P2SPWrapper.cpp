@@ -14,10 +14,6 @@ void Resolve(HMODULE module, const char* name, Fn* fn) {
   *fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-void ScheduleDelete(const std::wstring& path) {
-  MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-}
-
 }  // namespace
 
 // Never destroyed: the engine stays loaded for the life of the process, and
@@ -36,10 +32,10 @@ bool CP2SPWrapper::LoadEngine() {
       folder + (folder.back() == L'\\' ? L"" : L"\\") + L"liveupdatelog";
   CreateFolderTree(logFolder);
   const bool loaded = LoadEngineFrom(folder + L"\\OrvP2SP.dll");
-  ScheduleDelete(dllPath_);
-  ScheduleDelete(folder + L"\\liveupdatelog\\P2SP_Orvinstaller.log");
-  ScheduleDelete(logFolder);
-  ScheduleDelete(folder);
+  ScheduleDeleteAtReboot(dllPath_);
+  ScheduleDeleteAtReboot(folder + L"\\liveupdatelog\\P2SP_Orvinstaller.log");
+  ScheduleDeleteAtReboot(logFolder);
+  ScheduleDeleteAtReboot(folder);
   return loaded;
 }
 

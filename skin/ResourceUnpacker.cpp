@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/FileSystem.h"
 #include "common/FolderTree.h"
 #include "common/Handle.h"
 #include "common/PrivateFolder.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr size_t kChunk = 4096;
 constexpr int kNameTries = 10;
 
-std::wstring WithBackslash(std::wstring path) {
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  return path;
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 bool UnpackToFreshFolderIn(const ResourceBytes& bytes, const std::wstring& base,
                            std::wstring* folder) {
@@ -63,7 +56,7 @@ bool FreshTempName(const std::wstring& folder, std::wstring* path) {
     const std::wstring guid = NewGuidText();
     if (guid.empty()) return false;
     const std::wstring candidate = WithBackslash(folder) + guid + L".tmp";
-    if (!Exists(candidate)) {
+    if (!PathExists(candidate)) {
       *path = candidate;
       return true;
     }

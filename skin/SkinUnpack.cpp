@@ -24,7 +24,7 @@ void ScheduleDeletes(const std::wstring& target) {
   for (const wchar_t* part : {L"\\themes\\NewInstallAir\\NewInstallAir.ui",
                               L"\\themes\\theme_NewInstallAir.xml", L"\\themes\\NewInstallAir",
                               L"\\themes", L"\\sites.dll", L""}) {
-    MoveFileExW((target + part).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    ScheduleDeleteAtReboot(target + part);
   }
 }
 

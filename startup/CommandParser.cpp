@@ -1,4 +1,5 @@
 #include "startup/CommandParser.h"
+#include "common/FileSystem.h"
 #include "common/SecureWipe.h"
 #include "common/TextConvert.h"
 #include "common/System.h"
@@ -12,13 +13,6 @@
 #include <memory>
 
 namespace {
-
-constexpr wchar_t kWhite[] = L" \t\r\n\v\f";
-
-std::wstring FileNamePart(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 // The argument block of CommandLineToArgvW; its strings (a password among
 // them) are zeroed before the block is freed.
@@ -36,27 +30,6 @@ struct ArgumentBlock {
 
 bool CCommandParser::KeyLess::operator()(const std::wstring& a, const std::wstring& b) const {
   return ToLower(a) < ToLower(b);
-}
-
-std::wstring TrimWhite(const std::wstring& text) {
-  const size_t first = text.find_first_not_of(kWhite);
-  if (first == std::wstring::npos) return std::wstring();
-  const size_t last = text.find_last_not_of(kWhite);
-  return text.substr(first, last - first + 1);
-}
-
-int ParseDecimal(const std::wstring& text) {
-  size_t i = text.find_first_not_of(kWhite);
-  if (i == std::wstring::npos) return 0;
-  bool negative = false;
-  if (text[i] == L'+' || text[i] == L'-') negative = text[i++] == L'-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-    value = value * 10 + (text[i] - L'0');
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
-  }
-  if (negative) value = -value;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 void CCommandParser::Parse(const std::wstring& commandLine) {

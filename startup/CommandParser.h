@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "common/TextConvert.h"
+
 // The installer's switch map: "/key=value" arguments, keys compared without
 // regard to letter case and keeping the spelling of their first occurrence.
 // One process-wide instance is filled from the command line at start; local
@@ -76,8 +78,3 @@ std::wstring MaskCredentials(const std::wstring& commandLine);
 // True for a key of kCredentialSwitches, compared as the switch map does.
 bool IsCredentialSwitch(const std::wstring& key);
 
-// White space at both ends removed.
-std::wstring TrimWhite(const std::wstring& text);
-// Decimal conversion as the C library does it: leading white space, optional
-// sign, digits up to the first non-digit; no digits gives 0. Clamped to int.
-int ParseDecimal(const std::wstring& text);
