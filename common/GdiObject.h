@@ -2,18 +2,16 @@
 
 #include <windows.h>
 
-// Owns a GDI object (font, brush, pen, bitmap, region).
-template <typename T>
-class CGdiObject {
- public:
-  explicit CGdiObject(T handle = nullptr) : handle_(handle) {}
-  ~CGdiObject() {
-    if (handle_) DeleteObject(handle_);
-  }
-  CGdiObject(const CGdiObject&) = delete;
-  CGdiObject& operator=(const CGdiObject&) = delete;
-  T Get() const { return handle_; }
+#include "common/ScopedHandle.h"
 
- private:
-  T handle_;
+// A GDI object (font, brush, pen, bitmap, region).
+template <typename T>
+struct GdiObjectTraits {
+  using Type = T;
+  static T None() { return nullptr; }
+  static bool IsValid(T object) { return object != nullptr; }
+  static void Close(T object) { DeleteObject(object); }
 };
+
+template <typename T>
+using CGdiObject = CScopedHandle<GdiObjectTraits<T>>;

@@ -3,17 +3,14 @@
 #include <windows.h>
 #include <wininet.h>
 
-// Owns a WinINet handle (session, connection or request).
-class CInternetHandle {
- public:
-  explicit CInternetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
-  ~CInternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  CInternetHandle(const CInternetHandle&) = delete;
-  CInternetHandle& operator=(const CInternetHandle&) = delete;
-  HINTERNET Get() const { return handle_; }
+#include "common/ScopedHandle.h"
 
- private:
-  HINTERNET handle_;
+// A WinINet handle (session, connection or request).
+struct InternetHandleTraits {
+  using Type = HINTERNET;
+  static HINTERNET None() { return nullptr; }
+  static bool IsValid(HINTERNET handle) { return handle != nullptr; }
+  static void Close(HINTERNET handle) { InternetCloseHandle(handle); }
 };
+
+using CInternetHandle = CScopedHandle<InternetHandleTraits>;
