@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/RunLog.h"
 #include "common/TextConvert.h"
 #include "net/CurlOptions.h"
 #include "net/NetLibrary.h"
@@ -192,6 +193,17 @@ std::wstring CNetRequest::RebuildUrl(const std::wstring& url, int* port) {
   return scheme + L"://" + host + L":" + std::to_wstring(*port) + rest;
 }
 
+namespace {
+
+// The address without its query (which may carry a token or a signature).
+void LogTransfer(const std::wstring& url, int transferResult, size_t bytes) {
+  runlog::Write(L"http", url.substr(0, url.find(L'?')) + L": transfer result " +
+                             std::to_wstring(transferResult) + L", " + std::to_wstring(bytes) +
+                             L" bytes");
+}
+
+}  // namespace
+
 int CNetRequest::MapResult(int transferResult) {
   switch (transferResult) {
     case 0: return 0;
@@ -218,7 +230,11 @@ int CNetRequest::Get(const std::wstring& url, std::string* answer) {
   const int result = settings.waitTimeoutMs == -1 ? Perform(*transfer)
                                                   : PerformWaiting(transfer, settings.waitTimeoutMs);
   busy_ = false;
-  if (result == kWaitTimedOut) return MapResult(result);
+  if (result == kWaitTimedOut) {
+    LogTransfer(rebuiltUrl_, result, 0);  // the transfer goes on alone: its bytes are not ours
+    return MapResult(result);
+  }
+  LogTransfer(rebuiltUrl_, result, transfer->answer.Bytes().size());
   cookies_ = transfer->cookies;
   // A cut answer is no answer.
   if (transfer->answerTooLarge) return 6;
