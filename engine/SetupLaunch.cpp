@@ -54,13 +54,6 @@ void SendFinished(HWND window) {
                       kFinalSendTimeoutMs, &answer);
 }
 
-bool HoldsCredentialSwitch(const CCommandParser& parser) {
-  for (const wchar_t* key : kCredentialSwitches) {
-    if (parser.HasKey(key)) return true;
-  }
-  return false;
-}
-
 // The installer's own arguments, kept as the setup's parameter text for the
 // rest of the run: as they were written unless they hold a credential
 // switch, which is taken out (and the text that held it wiped).
@@ -69,7 +62,7 @@ std::wstring OwnArgumentsWithoutCredentials() {
   if (own.empty()) return own;
   CCommandParser parser;
   parser.Parse(own, L"");
-  if (!HoldsCredentialSwitch(parser)) return own;
+  if (!parser.HasCredentialSwitch()) return own;
   WipeText(own);
   parser.RemoveCredentialSwitches();
   return parser.ToString();

@@ -100,6 +100,13 @@ void CCommandParser::RemoveCredentialSwitches() {
   for (const wchar_t* key : kCredentialSwitches) Remove(key);
 }
 
+bool CCommandParser::HasCredentialSwitch() const {
+  for (const wchar_t* key : kCredentialSwitches) {
+    if (HasKey(key)) return true;
+  }
+  return false;
+}
+
 bool IsCredentialSwitch(const std::wstring& key) {
   for (const wchar_t* name : kCredentialSwitches) {
     if (EqualsIgnoringCase(TrimWhite(key), name)) return true;
@@ -120,10 +127,7 @@ std::wstring CCommandParser::ToString() const {
 std::wstring MaskCredentials(const std::wstring& commandLine) {
   CCommandParser parser;
   parser.Parse(commandLine, L"");
-  for (const auto& entry : parser.Entries()) {
-    if (IsCredentialSwitch(entry.first)) return parser.ToMaskedString();
-  }
-  return commandLine;
+  return parser.HasCredentialSwitch() ? parser.ToMaskedString() : commandLine;
 }
 
 std::wstring CCommandParser::ToMaskedString() const {

@@ -36,6 +36,8 @@ class CCommandParser {
   std::wstring Take(const std::wstring& key);
   // Removes every switch of kCredentialSwitches.
   void RemoveCredentialSwitches();
+  // True when a switch of kCredentialSwitches is in the map.
+  bool HasCredentialSwitch() const;
   std::wstring ToString() const;
   // ToString with the value of every credential switch shown as "***": the
   // form a log may hold.
