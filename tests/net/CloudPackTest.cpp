@@ -1,6 +1,9 @@
 // The force-update check with a signed package carried as resource EXE 330.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
@@ -12,6 +15,16 @@
 #include "tests/support/SimulatorClient.h"
 
 namespace {
+
+// The schemes of the cloud requests the simulator saw, in order (empty when
+// its record cannot be read).
+std::vector<std::string> CloudRequestSchemes() {
+  Json::Value list;
+  if (!ParseJson(simulator::Get(L"/__sim/requests?kind=cloud"), &list) || !list.isArray()) return {};
+  std::vector<std::string> schemes;
+  for (const Json::Value& record : list) schemes.push_back(record["scheme"].asString());
+  return schemes;
+}
 
 using cloudtest::Configure;
 using cloudtest::Received;
@@ -92,12 +105,7 @@ TEST_F(CloudPack, HttpsFailureIsRetriedOverHttp) {
   Answer(L"", L"99.0.0.0");
   COfflinePackHelper helper(Settings());
   EXPECT_TRUE(helper.IsOnlineNeeded());  // decided by the HTTP answer
-  const std::string records = simulator::Get(L"/__sim/requests?kind=cloud");
-  Json::Value list;
-  ASSERT_TRUE(ParseJson(records, &list));
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0]["scheme"].asString(), "https");
-  EXPECT_EQ(list[1]["scheme"].asString(), "http");
+  EXPECT_EQ(CloudRequestSchemes(), (std::vector<std::string>{"https", "http"}));
 }
 
 TEST_F(CloudPack, NetworkFailureKeepsThePackage) {
@@ -120,12 +128,7 @@ TEST_F(CloudPack, StalledServiceEndsTheCheckAfterTwoAttempts) {
   EXPECT_GE(elapsed, 19000u);
   EXPECT_LE(elapsed, 25000u);
   EXPECT_EQ(CProduct::Instance().Version, kPackageVersion);
-  const std::string records = simulator::Get(L"/__sim/requests?kind=cloud");
-  Json::Value list;
-  ASSERT_TRUE(ParseJson(records, &list));
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0]["scheme"].asString(), "https");
-  EXPECT_EQ(list[1]["scheme"].asString(), "http");
+  EXPECT_EQ(CloudRequestSchemes(), (std::vector<std::string>{"https", "http"}));
 }
 
 // The package is named like the installer without its silent prefix,
