@@ -14,7 +14,7 @@
 #include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Registry.h"
-#include "telemetry/FileSignature.h"
+#include "trust/FileSignature.h"
 #include "common/TextConvert.h"
 #include "common/System.h"
 

@@ -7,8 +7,8 @@
 
 #include "common/FileSystem.h"
 #include "common/SystemLibrary.h"
-#include "config/TrustedFile.h"
-#include "telemetry/FileSignature.h"
+#include "trust/TrustedFile.h"
+#include "trust/FileSignature.h"
 #include "common/TextConvert.h"
 
 namespace {

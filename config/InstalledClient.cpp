@@ -3,9 +3,9 @@
 #include "common/FileSystem.h"
 #include "common/Registry.h"
 #include "config/Product.h"
-#include "config/TrustedFile.h"
-#include "config/VersionText.h"
-#include "telemetry/FileSignature.h"
+#include "trust/TrustedFile.h"
+#include "common/VersionText.h"
+#include "trust/FileSignature.h"
 
 namespace {
 

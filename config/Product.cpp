@@ -4,7 +4,7 @@
 #include <cwctype>
 
 #include "Endpoints.h"
-#include "skin/ResourceUnpacker.h"
+#include "cabinet/ResourceUnpacker.h"
 #include "common/TextConvert.h"
 
 namespace {

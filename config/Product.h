@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ClientRegistration.h"
+
 // The product descriptor: what to install and from where, the installed
 // client's facts, the chosen folders and the proxy. One process-wide record;
 // the UI and the engine read and write its fields directly.
@@ -34,11 +36,10 @@ class CProduct {
   std::wstring defaultDirectory;
 
   // The installed client's registration.
-  const std::wstring clientRegistryKey =
-      L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Orvsafe.exe";
-  const std::wstring clientRegistryValue = L"Path";
-  const std::wstring clientFileName = L"Orvsafe.exe";
-  const HKEY clientRegistryRoot = HKEY_LOCAL_MACHINE;
+  const std::wstring clientRegistryKey = client_registration::kKey;
+  const std::wstring clientRegistryValue = client_registration::kValue;
+  const std::wstring clientFileName = client_registration::kFileName;
+  const HKEY clientRegistryRoot = client_registration::kRoot;
 
   std::wstring installedVersion = L"0.0.0.0";
   std::wstring enterpriseVersion = L"0.0.0.0";
@@ -86,6 +87,10 @@ class CProduct {
   std::wstring ReadKey(const std::wstring& section, const wchar_t* key) const;
   bool ReadPackageKeys(const std::wstring& section, const wchar_t* prefix);
 };
+
+// Publishes the descriptor's PID and proxy to the statistics and network
+// code (common/ProductFacts.h); start-up does it first thing.
+void PublishProductFacts();
 
 // The plain-HTTP allow-list of download addresses: an address with a
 // character outside printable ASCII never passes; HTTPS and other schemes

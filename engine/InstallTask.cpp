@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "common/FileSystem.h"
-#include "config/TrustedFile.h"
+#include "trust/TrustedFile.h"
 #include "extras/FirstAid.h"
-#include "telemetry/FileDigest.h"
-#include "telemetry/FileSignature.h"
+#include "trust/FileDigest.h"
+#include "trust/FileSignature.h"
 #include "telemetry/Statistics.h"
 
 namespace {
@@ -38,12 +38,12 @@ struct CInstallTask::State {
     // Held from the check until the setup has started.
     CFileHold hold;
     if (VerifySetup(setupPath, expectedMd5, &hold) != kVerifyGood) {
-      Statistics().SendInstStatEx(124, L"");
+      Statistics().SendInstStatEx(kEventSetupVerifyFailed, L"");
       Notify(kNotifySetupFailed, 100);
       return;
     }
     if (!LaunchAndWatchSetup(setupPath, parameters, watch, &hold)) {
-      Statistics().Report(34);
+      Statistics().Report(kReportSetupNotStarted);
       Notify(kNotifySetupFailed, 100);
       Notify(kNotifySetupNotStarted, 0);
     }
@@ -97,12 +97,12 @@ int CInstallTask::VerifySetup(const std::wstring& path, const std::wstring& expe
   const bool heldOpen = held.Open(path);
   if (heldOpen && IsPeImage(held.Get()) == 0) return kVerifyNotAnImage;
   if (!heldOpen || !IsMakerVerdict(VerifyFileSignature(held.Get(), path))) {
-    Statistics().Report(31);
-    Statistics().SendInstStat(2000, 17);
+    Statistics().Report(kReportSetupSignatureRefused);
+    Statistics().SendInstStat(kStatSetupSignatureRefused);
     return kVerifySignatureRefused;
   }
   if (!expectedMd5.empty() && !FileMd5Matches(held.Get(), expectedMd5)) {
-    Statistics().Report(30);
+    Statistics().Report(kReportSetupChecksumMismatch);
     return kVerifyChecksumMismatch;
   }
   return kVerifyGood;

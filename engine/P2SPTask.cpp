@@ -11,8 +11,8 @@
 #include "engine/P2SPEngineApi.h"
 #include "engine/P2SPWrapper.h"
 #include "net/DirectConnection.h"
-#include "telemetry/FileDigest.h"
-#include "telemetry/FileSignature.h"
+#include "trust/FileDigest.h"
+#include "trust/FileSignature.h"
 
 CP2SPTask::CP2SPTask() : stopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
@@ -139,10 +139,11 @@ void CP2SPTask::Run() {
   const bool proxy = ProxyInUse();
   if (proxy) url_ = RewritePdownAddress(url_);
   if (url_.find(L"https://") != std::wstring::npos || proxy) {
-    const bool direct = DownloadDirect();
+    int curlResult = 0;
+    const bool direct = DownloadDirect(&curlResult);
     runlog::Write(L"download", L"tag " + std::to_wstring(tag_) + L": direct transfer of " + url_ +
                                    (proxy ? L" through the proxy" : L"") + L": result " +
-                                   std::to_wstring(GetLastError()));
+                                   std::to_wstring(curlResult));
     if (direct) {
       Notify(IsVerified(savePath_) ? kNotifyComplete : kNotifyDownloadFailed);
       return;

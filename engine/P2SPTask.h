@@ -8,6 +8,7 @@
 
 #include "common/Handle.h"
 #include "engine/TaskObserver.h"
+#include "net/CurlTransfer.h"
 
 // One download on a worker thread: an address into a file, directly over
 // HTTP(S) through the network library or through the peer-assisted engine,
@@ -35,7 +36,10 @@ class CP2SPTask {
   bool GetProgress(uint8_t* record);
   int Start();
   int Stop();
-  bool DownloadDirect();
+  // The direct way: true when the transfer ended well; |curlResult|
+  // receives libcurl's result (curl_result::kFailedInit when the network
+  // library or the address was unusable).
+  bool DownloadDirect(int* curlResult);
 
   int LastStatus() const { return lastStatus_; }
   bool AlreadyPresent() const { return alreadyPresent_ != 0; }
@@ -73,7 +77,7 @@ class CP2SPTask {
   int alreadyPresent_ = 0;
   std::atomic<int> directActive_{0};
   HANDLE outputFile_ = INVALID_HANDLE_VALUE;
-  void* directHandle_ = nullptr;
+  CCurlTransfer* directTransfer_ = nullptr;  // while the direct transfer runs
   uint64_t directWritten_ = 0;
   std::atomic<int> oversized_{0};
   std::atomic<uint64_t> totalBytes_{0};

@@ -3,11 +3,12 @@
 #include <atomic>
 
 #include "config/Product.h"
-#include "config/ProxySettings.h"
+#include "net/ProxySettings.h"
 #include "engine/P2SPTask.h"
 #include "net/DirectConnection.h"
 #include "common/TextConvert.h"
 #include "net/CurlOptions.h"
+#include "net/CurlTransfer.h"
 #include "net/NetLibrary.h"
 
 namespace {
@@ -26,10 +27,6 @@ std::atomic<DWORD> gLastProgressTick{0};
 
 size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * count; }
 
-// libcurl's CURLINFO_CONTENT_LENGTH_DOWNLOAD_T: the declared length, -1 when
-// the answer gave none.
-constexpr int kContentLengthDownload = 0x600000 + 15;
-
 constexpr long kConnectLimitMs = 10000;
 // Below one byte a second for the no-progress time-out ends the transfer:
 // only a transfer that brings nothing for that long fails, however long a
@@ -42,10 +39,7 @@ constexpr long kLowSpeedBytesPerSecond = 1;
 struct DirectTransfer {
   // The body's declared length, 0 when it has none.
   static uint64_t DeclaredLength(CP2SPTask* task) {
-    int64_t length = -1;
-    if (CNetLibrary::Instance().GetInfo(task->directHandle_, kContentLengthDownload, &length) != 0) {
-      return 0;
-    }
+    const int64_t length = task->directTransfer_->DeclaredLength();
     return length > 0 ? static_cast<uint64_t>(length) : 0;
   }
 
@@ -91,55 +85,46 @@ struct DirectTransfer {
   }
 };
 
-bool CP2SPTask::DownloadDirect() {
-  CNetLibrary& net = CNetLibrary::Instance();
-  if (!net.Load() || url_.empty() || savePath_.empty()) return false;
-  void* handle = net.EasyInit();
-  if (!handle) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return false;
-  }
+bool CP2SPTask::DownloadDirect(int* curlResult) {
+  *curlResult = curl_result::kFailedInit;
   std::string url;
-  if (!UrlToAscii(url_, &url)) {
-    net.EasyCleanup(handle);
-    SetLastError(ERROR_INVALID_PARAMETER);
+  if (!CNetLibrary::Instance().Load() || url_.empty() || savePath_.empty() ||
+      !UrlToAscii(url_, &url)) {
     return false;
   }
+  CCurlTransfer curl;
+  if (!curl.Valid()) return false;
   directActive_ = 1;
-  directHandle_ = handle;
+  directTransfer_ = &curl;
   directWritten_ = 0;
   outputFile_ = INVALID_HANDLE_VALUE;
   totalBytes_ = 0;
   receivedBytes_ = 0;
-  void* headers = net.StringListAppend(nullptr, kUserAgent);
-  net.SetOption(handle, kHttpHeader, headers);
+  curl.AddHeader(kUserAgent);
   // libcurl takes a proxy address, not WinINet's "http=... https=..." list.
   const CProduct& product = CProduct::Instance();
   const bool proxy = !IsDirectConnectionOk() && IsDottedIPv4(product.proxyHost) && product.proxyPort;
   const std::string proxyAddress =
       proxy ? "http://" + ToAnsi(product.proxyHost) + ":" + std::to_string(product.proxyPort) : "";
-  net.SetOption(handle, kProxy, proxyAddress.c_str());
-  if (!proxy) net.SetOption(handle, kNoProxyList, "*");
-  net.SetOption(handle, kNoProgress, 0L);
-  net.SetOption(handle, kProgressFunction, static_cast<ProgressFn>(DirectTransfer::Progress));
-  net.SetOption(handle, kProgressData, static_cast<void*>(this));
-  net.SetOption(handle, kWriteFunction, static_cast<WriteFn>(DirectTransfer::Write));
-  net.SetOption(handle, kWriteData, static_cast<void*>(this));
-  net.SetOption(handle, kHeaderFunction, static_cast<WriteFn>(DiscardHeader));
-  net.SetOption(handle, kHeaderData, static_cast<void*>(this));
-  net.SetOption(handle, kUrl, url.c_str());
-  net.SetOption(handle, kConnectTimeoutMs, kConnectLimitMs);
-  net.SetOption(handle, kLowSpeedLimit, kLowSpeedBytesPerSecond);
-  net.SetOption(handle, kLowSpeedTime, static_cast<long>(timeoutSeconds_));
-  net.SetOption(handle, kSslVerifyPeer, 0L);
-  net.SetOption(handle, kSslVerifyHost, 0L);
-  net.SetOption(handle, kFollowLocation, 1L);
-  const int result = net.EasyPerform(handle);
-  net.EasyCleanup(handle);
-  directHandle_ = nullptr;
-  net.StringListFree(headers);
+  curl.Set(kProxy, proxyAddress.c_str());
+  if (!proxy) curl.Set(kNoProxyList, "*");
+  curl.Set(kNoProgress, 0L);
+  curl.Set(kProgressFunction, static_cast<ProgressFn>(DirectTransfer::Progress));
+  curl.Set(kProgressData, static_cast<void*>(this));
+  curl.Set(kWriteFunction, static_cast<WriteFn>(DirectTransfer::Write));
+  curl.Set(kWriteData, static_cast<void*>(this));
+  curl.Set(kHeaderFunction, static_cast<WriteFn>(DiscardHeader));
+  curl.Set(kHeaderData, static_cast<void*>(this));
+  curl.Set(kUrl, url.c_str());
+  curl.Set(kConnectTimeoutMs, kConnectLimitMs);
+  curl.Set(kLowSpeedLimit, kLowSpeedBytesPerSecond);
+  curl.Set(kLowSpeedTime, static_cast<long>(timeoutSeconds_));
+  curl.Set(kSslVerifyPeer, 0L);
+  curl.Set(kSslVerifyHost, 0L);
+  curl.Set(kFollowLocation, 1L);
+  *curlResult = curl.Perform();
+  directTransfer_ = nullptr;
   DirectTransfer::CloseOutput(this);
   if (oversized_) DeleteFileW(savePath_.c_str());
-  SetLastError(static_cast<DWORD>(result));
-  return result == 0;
+  return *curlResult == curl_result::kOk;
 }

@@ -2,8 +2,8 @@
 
 #include "common/FileSystem.h"
 #include "common/TextConvert.h"
-#include "config/TrustedFile.h"
-#include "skin/ResourceUnpacker.h"
+#include "trust/TrustedFile.h"
+#include "cabinet/ResourceUnpacker.h"
 
 namespace {
 

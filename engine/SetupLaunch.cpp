@@ -8,15 +8,15 @@
 
 #include "common/FileSystem.h"
 #include "common/Handle.h"
-#include "common/Registry.h"
+#include "common/ClientRegistration.h"
 #include "common/RunLog.h"
 #include "common/SecureWipe.h"
 #include "config/Product.h"
-#include "config/TrustedFile.h"
-#include "config/VersionText.h"
+#include "trust/TrustedFile.h"
+#include "common/VersionText.h"
 #include "resources/StringTable.h"
-#include "startup/CommandParser.h"
-#include "telemetry/FileSignature.h"
+#include "config/CommandParser.h"
+#include "trust/FileSignature.h"
 #include "telemetry/Statistics.h"
 #include "common/TextConvert.h"
 #include "common/System.h"
@@ -41,7 +41,7 @@ void WatchMutex(const SetupWatchSettings& settings) {
     }
     Sleep(settings.pollMs);
   }
-  Statistics().SendInstStatEx(126, L"");
+  Statistics().SendInstStatEx(kEventSetupMutexSeen, L"");
   while (GetTickCount() - start < settings.runLimitMs && MutexExists()) Sleep(settings.pollMs);
 }
 
@@ -130,11 +130,11 @@ bool PrepareSetupStart(CProduct& product, const std::wstring& downloadedPath, HW
     product.Version = version;
   }
   if (product.IsInstalledNewer()) {
-    Statistics().SendInstStatEx(132, L"");
-    product.refusalText = LoadResourceString(145);
+    Statistics().SendInstStatEx(kEventVersionLower, L"");
+    product.refusalText = LoadResourceString(kStrVersionLower);
     return false;
   }
-  Statistics().SendInstStatEx(123, L"");
+  Statistics().SendInstStatEx(kEventSetupStarting, L"");
   std::wstring base = TrimWhite(product.SetupParam);
   if (base.empty()) {
     base = OwnArgumentsWithoutCredentials();
@@ -160,8 +160,8 @@ bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& para
                                                        std::to_wstring(GetLastError())));
   }
   held.Release();
-  Statistics().SendInstStatEx(125, L"");
-  Statistics().SendInstStat(2000, 16);
+  Statistics().SendInstStatEx(kEventSetupLaunchAttempted, L"");
+  Statistics().SendInstStat(kStatSetupLaunchAttempted);
   if (!process.Valid()) return false;
   WatchMutex(settings);
   SendFinished(notifyWindow);
@@ -170,37 +170,17 @@ bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& para
 
 bool AskToRunFirstAid() {
   const std::wstring product = LoadResourceString(kStrProductName);
-  const std::wstring text = L"发现" + product +
-                            L"安装程序非正常结束，需要运行系统急救箱进行系统急救，然后再尝试安装" +
-                            product + L"！\r\n点击确定运行系统急救箱！";
+  const std::wstring text = FormatResourceString(kStrFirstAidOffer, {product, product});
   return MessageBoxW(nullptr, text.c_str(), product.c_str(), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
 
-bool RunTrusted(const std::wstring& path, const std::wstring& parameters) {
-  std::wstring full = path;
-  if (full.size() < 2 || (full[1] != L':' && full.rfind(L"\\\\", 0) != 0)) {
-    full = OwnModuleFolder() + L"\\" + path;
-  }
-  CFileHold hold;
-  if (!CheckTrustedOrRefuse(full, true, &hold) || !hold.Valid()) return false;
-  hold.BeforeUse();
-  SHELLEXECUTEINFOW info = {sizeof(info)};
-  info.fMask = SEE_MASK_FLAG_NO_UI;
-  info.lpFile = full.c_str();
-  info.lpParameters = parameters.c_str();
-  info.nShow = SW_SHOW;
-  return ShellExecuteExW(&info) != FALSE;
-}
-
 void LaunchInstalledClient() {
-  const CProduct& product = CProduct::Instance();
   std::wstring folder;
-  if (!ReadRegText(product.clientRegistryRoot, product.clientRegistryKey,
-                   product.clientRegistryValue, 512, &folder)) {
+  if (!ReadClientFolder(512, &folder)) {
     return;
   }
   const std::wstring client = folder + L"\\Orvsafe.exe";
   if (!FileExists(client)) return;
-  if (!IsFileSignedByMaker(client)) ShowDamagedFileMessage(client, L"Orv安全卫士");
+  if (!IsFileSignedByMaker(client)) ShowDamagedFileMessage(client, LoadResourceString(kStrConsumerProductName));
   RunTrusted(client, L"/from=Installer");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/FileHold.h"
+#include "resources/Codes.h"
 
 class CProduct;
 
@@ -13,15 +14,6 @@ class CProduct;
 // launch through the trusted-file gate, the watch of its mutex and the
 // messages it exchanges with the install page.
 
-// Codes of the setup's WM_COPYDATA messages (dwData) and message 3029.
-enum SetupMessage : ULONG_PTR {
-  kSetupStartTimer = 0x0E10,  // message 3029 only
-  kSetupEndProcess = 0x0E13,
-  kSetupProgress = 0x0E15,
-  kSetupSucceeded = 0x0E16,
-  kSetupFinished = 0x0E17,
-};
-inline constexpr UINT kSetupNotifyMessage = 3029;
 inline constexpr wchar_t kSetupMutexName[] = L"daviziru_Install";
 
 // The setup's parameter text: |baseText| parsed, "/S" set, credentials,
@@ -65,10 +57,6 @@ bool LaunchAndWatchSetup(const std::wstring& setupPath, const std::wstring& para
 
 // Shows the first-aid offer; true when the user accepts.
 bool AskToRunFirstAid();
-
-// Runs a maker program (relative paths are taken from the installer's own
-// folder) once it passes the trusted-file gate.
-bool RunTrusted(const std::wstring& path, const std::wstring& parameters);
 
 // Starts the installed client with "/from=Installer".
 void LaunchInstalledClient();

@@ -2,25 +2,7 @@
 
 #include <windows.h>
 
-// Notification codes of the download and install tasks.
-enum TaskNotification : int {
-  kNotifyDownloadFailed = 4096,
-  kNotifyDownloadTimedOut = 4097,  // no progress, or an engine error
-  kNotifyProgress = 4098,
-  kNotifyComplete = 4099,
-  kNotifySetupFailed = 8192,
-  kNotifySetupNotStarted = 8195,  // follows 8192
-  kNotifyPreparationOver = 0x3002,
-};
-
-// Tags echoed by the download tasks.
-enum DownloadTag : int {
-  kTagConfigurationCabinet = 256,
-  kTagClientPackage = 258,
-};
-
-// The window message that carries a task notification to the UI thread.
-inline constexpr UINT kTaskNotifyMessage = 2025;
+#include "resources/Codes.h"
 
 // The receiver of task notifications, called on the task's worker thread.
 class IPage {
@@ -35,7 +17,7 @@ class CWindowNotifier : public IPage {
  public:
   explicit CWindowNotifier(HWND window) : window_(window) {}
   void Notify(int code, int param) override {
-    PostMessageW(window_, kTaskNotifyMessage, static_cast<WPARAM>(code), static_cast<LPARAM>(param));
+    PostMessageW(window_, kMsgTaskNotify, static_cast<WPARAM>(code), static_cast<LPARAM>(param));
   }
 
  private:

@@ -13,12 +13,10 @@
 #include "common/Handle.h"
 #include "common/Module.h"
 #include "common/SystemLibrary.h"
-#include "common/Registry.h"
-#include "config/Product.h"
-#include "config/TrustedFile.h"
-#include "engine/SetupLaunch.h"
-#include "net/CabinetExtract.h"
-#include "skin/ResourceUnpacker.h"
+#include "common/ClientRegistration.h"
+#include "trust/TrustedFile.h"
+#include "cabinet/CabinetExtract.h"
+#include "cabinet/ResourceUnpacker.h"
 #include "common/System.h"
 
 namespace {
@@ -32,10 +30,8 @@ bool IsUsableTool(const std::wstring& path) {
 }
 
 std::wstring ClientFolder() {
-  const CProduct& product = CProduct::Instance();
   std::wstring folder;
-  ReadRegText(product.clientRegistryRoot, product.clientRegistryKey, product.clientRegistryValue,
-              520, &folder);
+  ReadClientFolder(520, &folder);
   return folder;
 }
 

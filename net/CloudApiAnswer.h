@@ -5,7 +5,7 @@
 
 #include <json/json.h>
 
-#include "telemetry/RsaPublicKey.h"
+#include "trust/RsaPublicKey.h"
 
 // Answers of the cloud API: {"errno", "type", "data"[, "skey"]} where type
 // 0 is plain, 1 RSA-signed blocks and 2 AES with an RSA-signed key.

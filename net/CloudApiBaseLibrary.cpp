@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "config/TrustedFile.h"
+#include "trust/TrustedFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "telemetry/RsaPublicKey.h"
+#include "trust/RsaPublicKey.h"
 
 // The cryptography of the cloud API: parameter encryption with the
 // service's public keys and the decoding of its answers. Only OpenSSL's

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "common/Registry.h"
-#include "config/VersionText.h"
+#include "common/VersionText.h"
 
 namespace {
 

@@ -39,5 +39,26 @@ enum : int {
   kWriteFunction = 20011,
   kProgressFunction = 20056,
   kHeaderFunction = 20079,
+  kResolve = 10203,
 };
 }  // namespace curl_option
+
+// libcurl's information numbers.
+namespace curl_info {
+enum : int {
+  kContentLengthDownload = 0x600000 + 15,  // CURLINFO_CONTENT_LENGTH_DOWNLOAD_T
+};
+}  // namespace curl_info
+
+// libcurl's result codes the installer tells apart.
+namespace curl_result {
+enum : int {
+  kOk = 0,
+  kFailedInit = 2,
+  kCouldNotResolveHost = 6,
+  kCouldNotConnect = 7,
+  kHttpReturnedError = 22,
+  kOutOfMemory = 27,
+  kOperationTimedOut = 28,
+};
+}  // namespace curl_result

@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "Endpoints.h"
-#include "config/Product.h"
-#include "config/ProxySettings.h"
+#include "common/ProductFacts.h"
+#include "net/ProxySettings.h"
 
 namespace {
 
@@ -36,17 +36,18 @@ std::wstring WinInetProxyList(const std::wstring& host, unsigned port) {
 }
 
 bool ShouldUseConfiguredProxy() {
-  const CProduct& product = CProduct::Instance();
-  if (!IsDottedIPv4(product.proxyHost) || product.proxyPort == 0) return false;
+  const IProductFacts& facts = ProductFacts();
+  if (!IsDottedIPv4(facts.ProxyHost()) || facts.ProxyPort() == 0) return false;
   return !IsDirectConnectionOk();
 }
 
 HINTERNET OpenWinInetSession(const wchar_t* agent) {
-  const CProduct& product = CProduct::Instance();
+  const IProductFacts& facts = ProductFacts();
+  const std::wstring host = facts.ProxyHost();
   // The connection check costs a request: it is asked only with a proxy.
-  if (product.proxyHost.empty() || product.proxyPort == 0 || IsDirectConnectionOk()) {
+  if (host.empty() || facts.ProxyPort() == 0 || IsDirectConnectionOk()) {
     return InternetOpenW(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   }
-  const std::wstring list = WinInetProxyList(product.proxyHost, product.proxyPort);
+  const std::wstring list = WinInetProxyList(host, facts.ProxyPort());
   return InternetOpenW(agent, INTERNET_OPEN_TYPE_PROXY, list.c_str(), nullptr, 0);
 }

@@ -4,8 +4,8 @@
 
 #include "common/FileSystem.h"
 #include "common/PrivateFolder.h"
-#include "config/TrustedFile.h"
-#include "skin/ResourceUnpacker.h"
+#include "trust/TrustedFile.h"
+#include "cabinet/ResourceUnpacker.h"
 
 namespace {
 

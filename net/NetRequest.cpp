@@ -5,11 +5,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/RunLog.h"
 #include "common/TextConvert.h"
 #include "net/CurlOptions.h"
+#include "net/CurlTransfer.h"
 #include "net/NetLibrary.h"
 
 namespace {
@@ -20,10 +22,7 @@ using Transfer = CNetRequest::Transfer;
 using WriteFn = size_t (*)(char*, size_t, size_t, void*);
 
 constexpr size_t kGrowth = 10240;
-constexpr int kWaitTimedOut = 90;
-constexpr int kThreadFailed = 27;
 constexpr char kSetCookie[] = "Set-Cookie:";
-constexpr int kResolve = 10203;  // libcurl's CURLOPT_RESOLVE (a string list)
 
 // A write the buffer refuses ends the transfer (the library fails it).
 size_t WriteAnswer(char* data, size_t size, size_t count, void* user) {
@@ -48,8 +47,8 @@ size_t CollectCookie(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-void SetIfSet(CNetLibrary& net, void* handle, int option, long value) {
-  if (value != -1) net.SetOption(handle, option, value);
+void SetIfSet(CCurlTransfer& curl, int option, long value) {
+  if (value != -1) curl.Set(option, value);
 }
 
 void* ProcessShare() {
@@ -57,85 +56,65 @@ void* ProcessShare() {
   return share;
 }
 
-void SetProxy(CNetLibrary& net, void* handle, const CNetRequest::Settings& s) {
+void SetProxy(CCurlTransfer& curl, const CNetRequest::Settings& s) {
   if (s.noProxy) {
-    net.SetOption(handle, kProxy, "");
-    net.SetOption(handle, kProxyType, -1L);
-    net.SetOption(handle, kNetOptionProxyIsFinal, 1L);
+    curl.Set(kProxy, "");
+    curl.Set(kProxyType, -1L);
+    curl.Set(kNetOptionProxyIsFinal, 1L);
   } else if (s.proxyPort != -1 && !s.proxyHost.empty()) {
-    net.SetOption(handle, kNetOptionProxyIsFinal, 1L);
-    net.SetOption(handle, kProxyType, 0L);
-    net.SetOption(handle, kProxy, s.proxyHost.c_str());
-    net.SetOption(handle, kProxyPort, static_cast<long>(s.proxyPort));
+    curl.Set(kNetOptionProxyIsFinal, 1L);
+    curl.Set(kProxyType, 0L);
+    curl.Set(kProxy, s.proxyHost.c_str());
+    curl.Set(kProxyPort, static_cast<long>(s.proxyPort));
   }
 }
 
-// The string lists a transfer hands to the library; freed after it.
-struct OptionLists {
-  void* headers = nullptr;
-  void* resolve = nullptr;
-};
-
-void SetResolve(CNetLibrary& net, void* handle, const CNetRequest::Settings& s, void** list) {
-  for (const std::string& entry : s.resolveEntries) *list = net.StringListAppend(*list, entry.c_str());
-  if (*list) net.SetOption(handle, kResolve, *list);
-}
-
-void SetOptions(CNetLibrary& net, void* handle, Transfer& t, OptionLists* lists) {
-  void** headerList = &lists->headers;
+void SetOptions(CCurlTransfer& curl, Transfer& t) {
   const CNetRequest::Settings& s = t.settings;
-  net.SetOption(handle, kHttpGet, 1L);
-  net.SetOption(handle, kUrl, t.url.c_str());
-  net.SetOption(handle, kFollowLocation, 1L);
-  net.SetOption(handle, kMaxRedirs, 10L);
-  if (t.port != 80 && t.port != 443) net.SetOption(handle, kPort, static_cast<long>(t.port));
-  net.SetOption(handle, kConnectTimeout, s.connectTimeout);
-  net.SetOption(handle, kTimeout, s.totalTimeout);
-  if (void* share = ProcessShare()) net.SetOption(handle, kShare, share);
-  net.SetOption(handle, kDnsCacheTimeout, 300L);
-  net.SetOption(handle, kWriteFunction, static_cast<WriteFn>(WriteAnswer));
-  net.SetOption(handle, kWriteData, static_cast<void*>(&t));
+  curl.Set(kHttpGet, 1L);
+  curl.Set(kUrl, t.url.c_str());
+  curl.Set(kFollowLocation, 1L);
+  curl.Set(kMaxRedirs, 10L);
+  if (t.port != 80 && t.port != 443) curl.Set(kPort, static_cast<long>(t.port));
+  curl.Set(kConnectTimeout, s.connectTimeout);
+  curl.Set(kTimeout, s.totalTimeout);
+  if (void* share = ProcessShare()) curl.Set(kShare, share);
+  curl.Set(kDnsCacheTimeout, 300L);
+  curl.Set(kWriteFunction, static_cast<WriteFn>(WriteAnswer));
+  curl.Set(kWriteData, static_cast<void*>(&t));
   if (s.collectCookies) {
-    net.SetOption(handle, kHeaderData, static_cast<void*>(&t));
-    net.SetOption(handle, kHeaderFunction, static_cast<WriteFn>(CollectCookie));
+    curl.Set(kHeaderData, static_cast<void*>(&t));
+    curl.Set(kHeaderFunction, static_cast<WriteFn>(CollectCookie));
   }
   if (s.gzip) {
-    net.SetOption(handle, kAcceptEncoding, "gzip");
-    net.SetOption(handle, kHttpContentDecoding, 1L);
+    curl.Set(kAcceptEncoding, "gzip");
+    curl.Set(kHttpContentDecoding, 1L);
   }
-  net.SetOption(handle, kSslVerifyPeer, s.skipVerify ? 0L : 1L);
-  if (!s.skipVerify) SetIfSet(net, handle, kSslVerifyHost, s.verifyHost);
-  SetIfSet(net, handle, kCookieSession, s.cookiePerRun);
-  SetIfSet(net, handle, kFreshConnect, s.freshConnect);
-  SetIfSet(net, handle, kForbidReuse, s.forbidReuse);
-  SetIfSet(net, handle, kNoBody, s.noBody);
-  SetProxy(net, handle, s);
-  net.SetOption(handle, kNoProgress, 1L);
-  for (const std::string& header : s.headers) {
-    *headerList = net.StringListAppend(*headerList, header.c_str());
-  }
-  if (*headerList) net.SetOption(handle, kHttpHeader, *headerList);
-  if (!s.cookie.empty()) net.SetOption(handle, kCookie, s.cookie.c_str());
-  if (s.keepAlive) net.SetOption(handle, kTcpKeepAlive, 1L);
-  SetIfSet(net, handle, kIpResolve, s.ipResolve);
-  SetResolve(net, handle, s, &lists->resolve);
+  curl.Set(kSslVerifyPeer, s.skipVerify ? 0L : 1L);
+  if (!s.skipVerify) SetIfSet(curl, kSslVerifyHost, s.verifyHost);
+  SetIfSet(curl, kCookieSession, s.cookiePerRun);
+  SetIfSet(curl, kFreshConnect, s.freshConnect);
+  SetIfSet(curl, kForbidReuse, s.forbidReuse);
+  SetIfSet(curl, kNoBody, s.noBody);
+  SetProxy(curl, s);
+  curl.Set(kNoProgress, 1L);
+  for (const std::string& header : s.headers) curl.AddHeader(header);
+  if (!s.cookie.empty()) curl.Set(kCookie, s.cookie.c_str());
+  if (s.keepAlive) curl.Set(kTcpKeepAlive, 1L);
+  SetIfSet(curl, kIpResolve, s.ipResolve);
+  for (const std::string& entry : s.resolveEntries) curl.AddResolve(entry);
 }
 
+// libcurl's result of the transfer.
 int Perform(Transfer& t) {
-  CNetLibrary& net = CNetLibrary::Instance();
-  void* handle = net.EasyInit();
-  if (!handle) return 2;
-  OptionLists lists;
-  SetOptions(net, handle, t, &lists);
-  const int result = net.EasyPerform(handle);
-  net.EasyCleanup(handle);
-  net.StringListFree(lists.headers);
-  net.StringListFree(lists.resolve);
-  return result;
+  CCurlTransfer curl;
+  SetOptions(curl, t);
+  return curl.Perform();
 }
 
-// Runs the transfer on a thread of its own and waits at most |waitMs|.
-int PerformWaiting(const std::shared_ptr<Transfer>& transfer, long waitMs) {
+// Runs the transfer on a thread of its own and waits at most |waitMs|:
+// libcurl's result, or none when the wait ran out first.
+std::optional<int> PerformWaiting(const std::shared_ptr<Transfer>& transfer, long waitMs) {
   struct Done {
     std::mutex mutex;
     std::condition_variable signal;
@@ -151,11 +130,11 @@ int PerformWaiting(const std::shared_ptr<Transfer>& transfer, long waitMs) {
       done->signal.notify_all();
     }).detach();
   } catch (const std::system_error&) {
-    return kThreadFailed;
+    return curl_result::kOutOfMemory;  // no thread: a resource ran out
   }
   std::unique_lock<std::mutex> lock(done->mutex);
   if (!done->signal.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return done->finished; })) {
-    return kWaitTimedOut;
+    return std::nullopt;
   }
   return transfer->result;
 }
@@ -196,30 +175,28 @@ std::wstring CNetRequest::RebuildUrl(const std::wstring& url, int* port) {
 namespace {
 
 // The address without its query (which may carry a token or a signature).
-void LogTransfer(const std::wstring& url, int transferResult, size_t bytes) {
-  runlog::Write(L"http", url.substr(0, url.find(L'?')) + L": transfer result " +
-                             std::to_wstring(transferResult) + L", " + std::to_wstring(bytes) +
-                             L" bytes");
+void LogTransfer(const std::wstring& url, const std::wstring& outcome) {
+  runlog::Write(L"http", url.substr(0, url.find(L'?')) + L": " + outcome);
 }
 
 }  // namespace
 
-int CNetRequest::MapResult(int transferResult) {
-  switch (transferResult) {
-    case 0: return 0;
-    case 6: return 2;
-    case 7: return 3;
-    case 22: return 4;
-    case 28: return 1;
-    case kWaitTimedOut: return 8;
-    default: return 6;
+NetResult CNetRequest::MapResult(std::optional<int> transferResult) {
+  if (!transferResult) return NetResult::kWaitRanOut;
+  switch (*transferResult) {
+    case curl_result::kOk: return NetResult::kOk;
+    case curl_result::kCouldNotResolveHost: return NetResult::kHostNotResolved;
+    case curl_result::kCouldNotConnect: return NetResult::kConnectFailed;
+    case curl_result::kHttpReturnedError: return NetResult::kHttpError;
+    case curl_result::kOperationTimedOut: return NetResult::kTimedOut;
+    default: return NetResult::kFailed;
   }
 }
 
-int CNetRequest::Get(const std::wstring& url, std::string* answer) {
-  if (url.empty() || busy_) return 6;
+NetResult CNetRequest::Get(const std::wstring& url, std::string* answer) {
+  if (url.empty() || busy_) return NetResult::kFailed;
   answer->clear();
-  if (!IsPrintableAscii(url)) return 6;
+  if (!IsPrintableAscii(url)) return NetResult::kFailed;
   busy_ = true;
   cookies_.clear();
   rebuiltUrl_ = RebuildUrl(url, &port_);
@@ -227,17 +204,21 @@ int CNetRequest::Get(const std::wstring& url, std::string* answer) {
   transfer->settings = settings;
   UrlToAscii(rebuiltUrl_, &transfer->url);  // printable ASCII: checked above
   transfer->port = port_;
-  const int result = settings.waitTimeoutMs == -1 ? Perform(*transfer)
-                                                  : PerformWaiting(transfer, settings.waitTimeoutMs);
+  const std::optional<int> result = settings.waitTimeoutMs == -1
+                                        ? std::optional<int>(Perform(*transfer))
+                                        : PerformWaiting(transfer, settings.waitTimeoutMs);
   busy_ = false;
-  if (result == kWaitTimedOut) {
-    LogTransfer(rebuiltUrl_, result, 0);  // the transfer goes on alone: its bytes are not ours
+  if (!result) {
+    // The transfer goes on alone: its bytes are not ours.
+    LogTransfer(rebuiltUrl_, L"the wait of " + std::to_wstring(settings.waitTimeoutMs) +
+                                 L" ms ran out");
     return MapResult(result);
   }
-  LogTransfer(rebuiltUrl_, result, transfer->answer.Bytes().size());
+  LogTransfer(rebuiltUrl_, L"transfer result " + std::to_wstring(*result) + L", " +
+                               std::to_wstring(transfer->answer.Bytes().size()) + L" bytes");
   cookies_ = transfer->cookies;
   // A cut answer is no answer.
-  if (transfer->answerTooLarge) return 6;
+  if (transfer->answerTooLarge) return NetResult::kFailed;
   if (!transfer->answer.Bytes().empty()) *answer = transfer->answer.Bytes();
   return MapResult(result);
 }

@@ -3,15 +3,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+// The result of a request. The numbers are the cloud client's failure codes
+// (CTeamHttp keeps the last one).
+enum class NetResult : int {
+  kOk = 0,
+  kTimedOut = 1,
+  kHostNotResolved = 2,
+  kConnectFailed = 3,
+  kHttpError = 4,
+  // Any other failure: also an empty URL, an address with a character
+  // outside printable ASCII, an answer past kAnswerLimit or a busy request.
+  kFailed = 6,
+  kWaitRanOut = 8,  // waiting for a threaded transfer ran out
+};
+
 // One HTTP GET through the network library, with the installer's options.
-// Result codes of Get: 0 success, 1 timed out, 2 host not resolved,
-// 3 connection failed, 4 HTTP error status, 6 any other failure (also an
-// empty URL, an address with a character outside printable ASCII, an answer
-// past kAnswerLimit or a busy request), 8 waiting for a threaded transfer
-// ran out.
 class CNetRequest {
  public:
   static constexpr size_t kAnswerLimit = 10 * 1024 * 1024;
@@ -66,7 +76,7 @@ class CNetRequest {
   CNetRequest(const CNetRequest&) = delete;
   CNetRequest& operator=(const CNetRequest&) = delete;
 
-  int Get(const std::wstring& url, std::string* answer);
+  NetResult Get(const std::wstring& url, std::string* answer);
 
   Settings settings;
   const std::vector<std::string>& Cookies() const { return cookies_; }
@@ -76,8 +86,8 @@ class CNetRequest {
   // The URL as it is handed on: port 80 and 443 are left out, any other
   // port written after the host. |port| receives the port (80 by default).
   static std::wstring RebuildUrl(const std::wstring& url, int* port);
-  // Maps a transfer result to the request's result codes.
-  static int MapResult(int transferResult);
+  // Maps libcurl's result to the request's; none: the wait ran out.
+  static NetResult MapResult(std::optional<int> transferResult);
 
  private:
   bool busy_ = false;

@@ -5,7 +5,6 @@
 
 #include "common/InternetHandle.h"
 
-#include "config/Product.h"
 #include "net/DirectConnection.h"
 
 namespace {

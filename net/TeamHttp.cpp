@@ -4,8 +4,8 @@
 
 #include "Endpoints.h"
 #include "common/TextConvert.h"
-#include "config/ProxySettings.h"
-#include "config/VersionText.h"
+#include "net/ProxySettings.h"
+#include "common/VersionText.h"
 #include "net/CloudApiAnswer.h"
 #include "net/CloudApiBaseLibrary.h"
 #include "net/CloudApiCrypto.h"
@@ -152,12 +152,12 @@ int CTeamHttp::TeamHttpGet(const wchar_t* url, const char* params, std::string* 
   request.settings = TransportSettings(timeout, callback.get());
   std::string url8;
   if (!url || !UrlToAscii(url, &url8) || url8.empty()) {
-    lastFailure_ = 6;
+    lastFailure_ = NetResult::kFailed;
     return 0;
   }
   CloudParams all = CommonParams();
   if (!AddQuery(params, keySelector, &all)) {
-    lastFailure_ = 6;
+    lastFailure_ = NetResult::kFailed;
     return 0;
   }
   all["sign"] = Sign(all, callback.get());
@@ -169,8 +169,8 @@ int CTeamHttp::TeamHttpGet(const wchar_t* url, const char* params, std::string* 
   }
   const std::string query = CloudQuery(all);  // ASCII: every value is escaped
   std::string raw;
-  const int result = request.Get(std::wstring(url) + L"?" + std::wstring(query.begin(), query.end()), &raw);
-  if (result == 0) {
+  const NetResult result = request.Get(std::wstring(url) + L"?" + std::wstring(query.begin(), query.end()), &raw);
+  if (result == NetResult::kOk) {
     AfterSuccess(raw, answer);
     return 1;
   }

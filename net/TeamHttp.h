@@ -58,7 +58,7 @@ class CTeamHttp : public ITeamHttp {
   void SetModule(HMODULE module) { module_ = module; }
 
   // The transport's last failure code (6 for an empty URL).
-  int LastFailure() const { return lastFailure_; }
+  NetResult LastFailure() const { return lastFailure_; }
   // The resolver override handed to the last request (empty: none).
   std::string LastResolveEntry() const;
 
@@ -83,7 +83,7 @@ class CTeamHttp : public ITeamHttp {
   mutable std::mutex mutex_;
   std::shared_ptr<ITeamHttpCallback> callback_;
   std::string lastResolve_;
-  std::atomic<int> lastFailure_{0};
+  std::atomic<NetResult> lastFailure_{NetResult::kOk};
 };
 
 // The process-wide client, created on first use under a one-time

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "common/TextConvert.h"
-#include "config/Product.h"
+#include "common/ProductFacts.h"
 #include "net/DirectConnection.h"
 
 std::string Md5Hex(const std::string& bytes) {
@@ -21,8 +21,8 @@ std::string CTeamHttpCallback::Digest(const std::string& bytes) { return Md5Hex(
 
 bool CTeamHttpCallback::Proxy(std::string* host, unsigned* port) {
   if (!ShouldUseConfiguredProxy()) return false;
-  const CProduct& product = CProduct::Instance();
-  if (!UrlToAscii(product.proxyHost, host)) return false;  // never a look-alike host
-  *port = product.proxyPort;
+  const IProductFacts& facts = ProductFacts();
+  if (!UrlToAscii(facts.ProxyHost(), host)) return false;  // never a look-alike host
+  *port = facts.ProxyPort();
   return true;
 }

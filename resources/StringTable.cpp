@@ -11,3 +11,21 @@ std::wstring LoadResourceString(unsigned id) {
   if (length <= 0 || text == nullptr) return std::wstring();
   return std::wstring(text, static_cast<size_t>(length));
 }
+
+std::wstring FormatResourceString(unsigned id, std::initializer_list<std::wstring> args) {
+  const std::wstring pattern = LoadResourceString(id);
+  std::wstring text;
+  text.reserve(pattern.size());
+  auto next = args.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const bool placeholder = pattern[i] == L'%' && i + 1 < pattern.size() &&
+                             (pattern[i + 1] == L's' || pattern[i + 1] == L'd');
+    if (placeholder && next != args.end()) {
+      text += *next++;
+      ++i;
+      continue;
+    }
+    text += pattern[i];
+  }
+  return text;
+}

@@ -1,18 +1,15 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
-// Ids of the installer's string resources.
-enum StringId : unsigned {
-  kStrInstallerTitle = 128,   // firewall rule name, main window title
-  kStrPackageUrl = 143,       // client package address
-  kStrBetaPackageUrl = 148,   // beta package address
-  kStrConfigCabUrl = 155,     // configuration cabinet address
-  kStrProductName = 167,      // product name inserted into messages
-  kStrMessageCaption = 175,   // caption of the skinned message boxes
-  kStrDefaultChannel = 176,   // default statistics channel ("from")
-};
+#include "resources/Codes.h"
 
 // The text of string resource |id| of the running executable; empty when
 // the resource is missing.
 std::wstring LoadResourceString(unsigned id);
+
+// The text of string resource |id| with each "%s" or "%d" replaced, in
+// order, by the next of |args| (taken as they are: nothing in them is read
+// as a format). Placeholders past the last argument stay as they are.
+std::wstring FormatResourceString(unsigned id, std::initializer_list<std::wstring> args);

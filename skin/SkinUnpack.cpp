@@ -4,7 +4,7 @@
 
 #include "common/FileSystem.h"
 #include "common/PrivateFolder.h"
-#include "skin/ResourceUnpacker.h"
+#include "cabinet/ResourceUnpacker.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "startup/ElevationBase64.h"
 #include "startup/ElevationSystem.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool RunHereOrRefuse(IElevationSystem& system) {
 }
 
 std::wstring PromptMessage(const std::wstring& exePath, const std::wstring& parameters) {
-  return L"执行路径：\"" + exePath + L"\" " + parameters;
+  return FormatResourceString(kStrElevationCommand, {exePath, parameters});
 }
 
 bool HandOverToPromptedUser(IElevationSystem& system, const std::wstring& exePath,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 #include "startup/Credentials.h"
 
 // What the elevation check asks of the system: the token's facts, the

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "resources/StringTable.h"
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 
 namespace {
 
@@ -43,9 +43,10 @@ std::wstring SystemErrorText(int code) {
 }
 
 std::wstring ElevationErrorText(int code) {
-  std::wstring text = L"提权失败，请以管理员权限安装";
+  const std::wstring text = LoadResourceString(kStrElevationFailed);
   if (code == kNoCode) return text;
-  return text + L",错误代码：" + std::to_wstring(code) + L"(" + SystemErrorText(code) + L")";
+  return text + FormatResourceString(kStrElevationErrorCode,
+                                     {std::to_wstring(code), SystemErrorText(code)});
 }
 
 void ShowElevationError(int code, IElevationMessages& messages) {

@@ -1,6 +1,6 @@
 #include "startup/EnvironmentChecks.h"
 
-#include "startup/StartupMessagesStrings.h"
+#include "resources/StringTable.h"
 
 namespace {
 

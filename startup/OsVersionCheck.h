@@ -2,17 +2,11 @@
 
 #include <string>
 
-struct OsVersion {
-  unsigned major = 0;
-  unsigned minor = 0;
-};
+#include "common/OsVersion.h"
 
 // Windows 2000 (5.0) is the one system refused; XP, Server 2003 and every
 // later version pass.
 bool IsUnsupportedSystem(const OsVersion& version);
-
-// The version the system reports to this program.
-OsVersion QueryReportedOsVersion();
 
 // The refusal's text, with the product name inserted.
 std::wstring Windows2000RefusalText(const std::wstring& productName);

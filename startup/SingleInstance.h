@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
+#include "resources/Codes.h"
+#include "wizard/MainDialog.h"
+
 // The installer's single-instance mark: a named mutex held for the whole
-// run and a main window class of its own that a later start can find.
+// run and the main window class (kMainWindowClassName) that a later start
+// can find.
 constexpr const wchar_t* kInstanceMutexName = L"QOrvSafeInstallerMutex";
-constexpr const wchar_t* kMainWindowClassName = L"QOrvInstallerMainWnd";
-// Posted (wParam 0, lParam 0) to the running instance's main window when
-// another start finds it: come to the front.
-constexpr UINT kMsgAnotherInstanceStarted = 3027;
 
 // True when another instance holds the instance mutex; |window| receives
 // its main window (or null). Otherwise this process now holds the mutex

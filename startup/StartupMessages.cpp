@@ -1,16 +1,6 @@
 #include "startup/StartupMessages.h"
 
 #include "resources/StringTable.h"
-#include "startup/StartupMessagesStrings.h"
-
-std::wstring StartupMessageText(unsigned stringId) {
-  std::wstring text = LoadResourceString(stringId);
-  if (!text.empty()) return text;
-  for (const StartupMessageFallback& fallback : kStartupMessageFallbacks) {
-    if (fallback.id == stringId) return fallback.text;
-  }
-  return text;
-}
 
 CSystemStartupMessages& CSystemStartupMessages::Default() {
   static CSystemStartupMessages messages;
@@ -26,7 +16,7 @@ int CSystemStartupMessages::ShowConfirm(unsigned stringId) {
 // Shown in a silent run too: these boxes end the start-up, and the user
 // (or whoever deploys) must see why.
 int CSystemStartupMessages::Show(unsigned stringId, UINT buttons) {
-  const std::wstring text = StartupMessageText(stringId);
+  const std::wstring text = LoadResourceString(stringId);
   const std::wstring caption = LoadResourceString(kStrMessageCaption);
   const int answer = messageBox_(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONINFORMATION);
   if (answer == IDOK) return kAnswerOk;

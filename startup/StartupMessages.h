@@ -41,7 +41,3 @@ class CSystemStartupMessages : public IStartupMessages {
   int Show(unsigned stringId, UINT buttons);
   MessageBoxFunction messageBox_;
 };
-
-// The text of message |stringId|: the string resource, or the built-in text
-// of a message whose resource is missing.
-std::wstring StartupMessageText(unsigned stringId);

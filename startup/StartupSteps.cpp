@@ -11,9 +11,9 @@
 #include "config/DefaultInstallFolder.h"
 #include "config/Product.h"
 #include "engine/P2SPWrapper.h"
-#include "net/Firewall.h"
+#include "firewall/Firewall.h"
 #include "resources/StringTable.h"
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 #include "startup/Elevation.h"
 #include "startup/EnvironmentChecks.h"
 #include "startup/OpenInBrowser.h"
@@ -93,10 +93,10 @@ bool CStartupSteps::CheckDownloadAddresses() {
     const bool allowed = IsAllowedDownloadUrl(address);
     runlog::Write(L"addresses", address + (allowed ? L": allowed" : L": refused by the allow-list"));
     if (allowed) continue;
-    Statistics().Report(24);
+    Statistics().Report(kReportForeignDownloadUrl);
     // The skinned two-button box ("访问官方网站" / "退出") replaces this one;
     // a silent run answers 2 without showing it.
-    const std::wstring text = L"下载地址已被修改无法保证安装程序是否安全，请联系管理员！";
+    const std::wstring text = LoadResourceString(kStrForeignDownloadUrl);
     const int answer = CCommandParser::IsSilent()
                            ? IDCANCEL
                            : MessageBoxW(nullptr, text.c_str(),
@@ -111,40 +111,40 @@ bool CStartupSteps::CheckDownloadAddresses() {
 bool CStartupSteps::CheckEngine() {
   CP2SPWrapper& engine = CP2SPWrapper::Instance();
   if (engine.LoadEngine() && engine.InitEngine()) return true;
-  Statistics().SendInstStatEx(101, L"");
-  Statistics().Report(25);
+  Statistics().SendInstStatEx(kEventEngineFailed, L"");
+  Statistics().Report(kReportEngineFailed);
   // Shown even in a silent run: the installer cannot go on.
-  MessageBoxW(nullptr, LoadResourceString(141).c_str(),
+  MessageBoxW(nullptr, LoadResourceString(kStrEngineLoadFailed).c_str(),
               LoadResourceString(kStrMessageCaption).c_str(), MB_OK | MB_ICONINFORMATION);
   return false;
 }
-void CStartupSteps::ReportStarted() { Statistics().SendInstStatEx(100, L""); }
+void CStartupSteps::ReportStarted() { Statistics().SendInstStatEx(kEventStarted, L""); }
 bool CStartupSteps::UnpackUiResources() {
   if (!UnpackSkin().empty()) return true;
-  Statistics().SendInstStatEx(102, L"");
+  Statistics().SendInstStatEx(kEventSkinUnpackFailed, L"");
   return false;
 }
 bool CStartupSteps::CheckInstalledClient() {
   const CProduct& product = CProduct::Instance();
   if (!product.installed) return true;
   if (IsTerminalManagementAt(product.installDirectory)) {
-    Statistics().SendInstStatEx(134, L"");
+    Statistics().SendInstStatEx(kEventTerminalManagement, L"");
     // The skinned one-button box ("退出") replaces this one; a silent run
     // answers without showing it.
-    const std::wstring text = L"您已经安装了Orv终端安全管理系统，无法覆盖安装" +
-                              LoadResourceString(kStrProductName) + L"。\n";
+    const std::wstring text =
+        FormatResourceString(kStrTerminalManagement, {LoadResourceString(kStrProductName)});
     if (!CCommandParser::IsSilent()) {
       MessageBoxW(nullptr, text.c_str(), LoadResourceString(kStrMessageCaption).c_str(),
                   MB_OK | MB_ICONINFORMATION);
     }
     return false;
   }
-  Statistics().SendInstStat(2000, IsClientTrayRunning() ? 18 : 19);
+  Statistics().SendInstStat(IsClientTrayRunning() ? kStatClientTrayRunning : kStatClientInstalledNoTray);
   return true;
 }
 void CStartupSteps::ReportParentProcess() {
   const DWORD parent = ParentProcessId();
-  if (parent != 0) Statistics().SendInstStatEx(127, L"parent=" + ProcessImageName(parent));
+  if (parent != 0) Statistics().SendInstStatEx(kEventParentProcess, L"parent=" + ProcessImageName(parent));
 }
 void CStartupSteps::LoadTheme() {}
 

@@ -6,6 +6,7 @@
 #include "Endpoints.h"
 #include "common/RunLog.h"
 #include "common/SystemLibrary.h"
+#include "config/Product.h"
 #include "startup/StartupSequence.h"
 #include "startup/StartupSteps.h"
 #include "startup/StepTrace.h"
@@ -28,6 +29,8 @@ std::unique_ptr<IStepRecorder> MakeStepRecorder() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
   // Before anything loads a library: never from the installer's folder.
   RestrictDllSearchToSystemFolder();
+  // The statistics and network code read the descriptor's PID and proxy.
+  PublishProductFacts();
   CStartupSteps steps(instance);
   const auto recorder = MakeStepRecorder();
   const int code =

@@ -12,8 +12,9 @@
 
 #include "Endpoints.h"
 #include "common/FileSystem.h"
+#include "common/ClientRegistration.h"
 #include "common/Registry.h"
-#include "config/Product.h"
+#include "common/ProductFacts.h"
 #include "resources/StringTable.h"
 #include "telemetry/OwnVersion.h"
 #include "telemetry/StatisticsRequests.h"
@@ -93,11 +94,8 @@ bool IsNetworkConnected() {
 }
 
 int ConsumerClientInstalled() {
-  const CProduct& product = CProduct::Instance();
   std::wstring folder;
-  if (!ReadRegText(product.clientRegistryRoot, product.clientRegistryKey,
-                   product.clientRegistryValue, 128, &folder) ||
-      folder.empty()) {
+  if (!ReadClientFolder(128, &folder) || folder.empty()) {
     return 0;
   }
   return FileExists(folder + L"\\Orvsafe.exe") ? 1 : 0;
@@ -106,11 +104,11 @@ int ConsumerClientInstalled() {
 void SendInstStat(int soft, int status) {
   Fetch(ImmediateRequestUrl(StatHost(), soft, status, StatisticsMachineId(),
                             LoadResourceString(kStrDefaultChannel), GetOwnFileVersion(),
-                            CProduct::Instance().PID));
+                            ProductFacts().ReportedPid()));
 }
 
 void SendInstStatEx(int status, const std::wstring& extra) {
   Fetch(ImmediateRequestExUrl(StatHost(), status, StatisticsMachineId(),
                               LoadResourceString(kStrDefaultChannel), ConsumerClientInstalled(),
-                              extra, GetOwnFileVersion(), CProduct::Instance().PID));
+                              extra, GetOwnFileVersion(), ProductFacts().ReportedPid()));
 }

@@ -6,7 +6,6 @@
 #include <process.h>
 
 #include "Endpoints.h"
-#include "config/Product.h"
 #include "net/DirectConnection.h"
 #include "resources/StringTable.h"
 #include "telemetry/OwnVersion.h"

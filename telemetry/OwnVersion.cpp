@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "config/VersionText.h"
+#include "common/VersionText.h"
 
 const std::wstring& GetOwnFileVersion() {
   static const std::wstring version = [] {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "resources/Codes.h"
+
 // The installer's statistics as the rest of the code sends them: queued
 // reports (report N), immediate reports (event N, event (S, N)) and the
 // channel tag. Nothing is ever shown or retried; a failed send is lost.
@@ -15,6 +17,7 @@ class IInstallStatistics {
   virtual void ReportWithTime(int status, uint32_t milliseconds) = 0;
   // Event (S, N): sent at once on a thread of its own.
   virtual void SendInstStat(int soft, int status) = 0;
+  void SendInstStat(InstStatCode code) { SendInstStat(code.soft, code.status); }
   // Event N with an extra text (soft 1000).
   virtual void SendInstStatEx(int status, const std::wstring& extra) = 0;
   // A channel tag from the descriptor replaces the default one.

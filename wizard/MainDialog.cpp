@@ -4,7 +4,6 @@
 
 #include "common/GdiObject.h"
 #include "resources/StringTable.h"
-#include "startup/SingleInstance.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "telemetry/FileSignature.h"
+#include "trust/FileSignature.h"
 #include "tests/client_setup/SetupProcess.h"
 
 namespace {

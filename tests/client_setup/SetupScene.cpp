@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
-#include "telemetry/FileSignature.h"
+#include "trust/FileSignature.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "config/ClientProbes.h"
 #include "config/ClientToolsProbe.h"
 #include "config/Product.h"
-#include "config/TrustedFile.h"
-#include "skin/ResourceUnpacker.h"
-#include "tests/config/ClientFolder.h"
+#include "trust/TrustedFile.h"
+#include "cabinet/ResourceUnpacker.h"
+#include "tests/support/ClientFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

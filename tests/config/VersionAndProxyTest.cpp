@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "config/Product.h"
-#include "config/ProxySettings.h"
-#include "config/VersionText.h"
+#include "net/ProxySettings.h"
+#include "common/VersionText.h"
 
 namespace {
 

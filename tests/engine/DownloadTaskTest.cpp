@@ -17,7 +17,7 @@
 #include "engine/P2SPWrapper.h"
 #include "net/DirectConnection.h"
 #include "net/NetLibrary.h"
-#include "telemetry/FileDigest.h"
+#include "trust/FileDigest.h"
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
 

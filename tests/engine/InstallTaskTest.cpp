@@ -12,8 +12,8 @@
 
 #include "common/FileSystem.h"
 #include "config/Product.h"
-#include "tests/config/ClientFolder.h"
-#include "telemetry/FileDigest.h"
+#include "tests/support/ClientFolder.h"
+#include "trust/FileDigest.h"
 #include "tests/support/MessageWindow.h"
 #include "tests/support/RecordingStatistics.h"
 #include "tests/support/TestFiles.h"
@@ -234,7 +234,7 @@ std::vector<std::pair<WPARAM, LPARAM>> gReceived;
 DWORD gReceiverThread = 0;
 
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kTaskNotifyMessage) {
+  if (message == kMsgTaskNotify) {
     EXPECT_EQ(GetCurrentThreadId(), gReceiverThread);  // delivered on the window's thread
     gReceived.push_back({wParam, lParam});
     return 0;

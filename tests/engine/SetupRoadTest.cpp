@@ -35,7 +35,7 @@ LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     gMessages.push_back({data->dwData, value});
     return TRUE;
   }
-  if (message == kTaskNotifyMessage) {
+  if (message == kMsgTaskNotify) {
     gTaskNotes.push_back({wParam, lParam});
     return 0;
   }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
-#include "tests/config/ClientFolder.h"
+#include "tests/support/ClientFolder.h"
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
 

@@ -6,7 +6,7 @@
 
 #include "net/CloudApiAnswer.h"
 #include "net/CloudApiCrypto.h"
-#include "net/OfflinePackHelper.h"
+#include "engine/OfflinePackHelper.h"
 
 namespace {
 

@@ -151,7 +151,7 @@ TEST_F(CloudOnline, ServerTimeGivesTheTimeDifference) {
 TEST_F(CloudOnline, EmptyUrlFailsWithoutTraffic) {
   std::string answer;
   EXPECT_EQ(http_.TeamHttpGet(L"", nullptr, &answer, 10, 1, 0), 0);
-  EXPECT_EQ(http_.LastFailure(), 6);
+  EXPECT_EQ(http_.LastFailure(), NetResult::kFailed);
   EXPECT_EQ(Received().size(), 0u);
   EXPECT_EQ(cloud_registry::ReadFailCount(endpoints::kCloudApiHost), 0u);
 }

@@ -9,8 +9,8 @@
 #include "common/FileSystem.h"
 #include "config/Product.h"
 #include "net/CloudApiAnswer.h"
-#include "net/OfflinePackExtract.h"
-#include "net/OfflinePackHelper.h"
+#include "engine/OfflinePackExtract.h"
+#include "engine/OfflinePackHelper.h"
 #include "tests/net/CloudTestSupport.h"
 #include "tests/support/SimulatorClient.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/CloudApiAnswer.h"
-#include "net/OfflinePackHelper.h"
+#include "engine/OfflinePackHelper.h"
 #include "tests/net/CloudTestSupport.h"
 #include "tests/support/SimulatorClient.h"
 

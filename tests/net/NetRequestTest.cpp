@@ -26,11 +26,16 @@ TEST(NetRequest, UrlRebuildKeepsOnlyUnusualPorts) {
 }
 
 TEST(NetRequest, TransferResultsMapToRequestResults) {
-  const std::pair<int, int> cases[] = {{0, 0}, {6, 2}, {7, 3}, {22, 4}, {28, 1},
-                                       {90, 8}, {35, 6}, {56, 6}, {2, 6}, {27, 6}};
+  const std::pair<int, NetResult> cases[] = {
+      {0, NetResult::kOk},           {6, NetResult::kHostNotResolved}, {7, NetResult::kConnectFailed},
+      {22, NetResult::kHttpError},   {28, NetResult::kTimedOut},       {35, NetResult::kFailed},
+      {56, NetResult::kFailed},      {2, NetResult::kFailed},          {27, NetResult::kFailed},
+      {90, NetResult::kFailed}};
   for (const auto& [transfer, request] : cases) {
     EXPECT_EQ(CNetRequest::MapResult(transfer), request) << transfer;
   }
+  // A wait that ran out is no libcurl result at all.
+  EXPECT_EQ(CNetRequest::MapResult(std::nullopt), NetResult::kWaitRanOut);
 }
 
 TEST(NetRequest, AnswerIsCutAtTheLastWriteThatFitted) {
@@ -45,8 +50,8 @@ TEST(NetRequest, AnswerIsCutAtTheLastWriteThatFitted) {
 TEST(NetRequest, EmptyUrlAndUnboundLibraryFail) {
   CNetRequest request;
   std::string answer = "old";
-  EXPECT_EQ(request.Get(L"", &answer), 6);
-  EXPECT_EQ(request.Get(L"http://127.0.0.1:1/", &answer), 6);  // no library bound: easy init fails
+  EXPECT_EQ(request.Get(L"", &answer), NetResult::kFailed);
+  EXPECT_EQ(request.Get(L"http://127.0.0.1:1/", &answer), NetResult::kFailed);  // no library bound: easy init fails
   EXPECT_EQ(answer, "");
 }
 

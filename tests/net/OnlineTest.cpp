@@ -84,7 +84,7 @@ TEST_F(Online, GetFailsOnAnswersPastTenMegabytes) {
   ASSERT_TRUE(simulator::Route(L"path=/big.bin&size=10485761&seed=2"));
   CNetRequest request;
   std::string answer = "stale";
-  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/big.bin", &answer), 6);
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/big.bin", &answer), NetResult::kFailed);
   EXPECT_TRUE(answer.empty()) << answer.size() << " bytes handed out";
 }
 
@@ -102,7 +102,7 @@ TEST_F(Online, GetRefusesNonAsciiAddressesWithoutTraffic) {
   for (const std::wstring& address : addresses) {
     CNetRequest request;
     std::string answer;
-    EXPECT_EQ(request.Get(address, &answer), 6);
+    EXPECT_EQ(request.Get(address, &answer), NetResult::kFailed);
     EXPECT_EQ(answer, "");
   }
   EXPECT_EQ(RecordCount(), before);
@@ -112,7 +112,7 @@ TEST_F(Online, GetOfAnEmptyBodySucceedsEmpty) {
   ASSERT_TRUE(simulator::Route(L"path=/empty.txt&body="));
   CNetRequest request;
   std::string answer = "stale";
-  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/empty.txt", &answer), 0);
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/empty.txt", &answer), NetResult::kOk);
   EXPECT_EQ(answer, "");
 }
 
@@ -120,14 +120,14 @@ TEST_F(Online, GetResultCodes) {
   CNetRequest request;
   std::string answer;
   request.settings.connectTimeout = 3;
-  EXPECT_EQ(request.Get(L"http://127.0.0.1:1/", &answer), 3);  // connection refused
+  EXPECT_EQ(request.Get(L"http://127.0.0.1:1/", &answer), NetResult::kConnectFailed);  // connection refused
   simulator::Get(L"/__sim/fault?path=/slow&fault=stall&seconds=10");
   request.settings.totalTimeout = 1;
-  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/slow", &answer), 1);  // timed out
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/slow", &answer), NetResult::kTimedOut);  // timed out
   request.settings.totalTimeout = 10;
   request.settings.waitTimeoutMs = 500;
   simulator::Get(L"/__sim/fault?path=/slow2&fault=stall&seconds=3");
-  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/slow2", &answer), 8);  // the wait ran out
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/slow2", &answer), NetResult::kWaitRanOut);  // the wait ran out
 }
 
 TEST_F(Online, GetThroughTheConfiguredProxy) {
@@ -136,7 +136,7 @@ TEST_F(Online, GetThroughTheConfiguredProxy) {
   request.settings.proxyHost = "127.0.0.1";
   request.settings.proxyPort = endpoints::kTestProxyPort;
   std::string answer;
-  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/via.txt", &answer), 0);
+  EXPECT_EQ(request.Get(simulator::HttpBase() + L"/via.txt", &answer), NetResult::kOk);
   EXPECT_EQ(answer, "through");
   const std::string proxied = simulator::Get(L"/__sim/requests?kind=proxy");
   EXPECT_NE(proxied.find("/via.txt"), std::string::npos);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/SecureWipe.h"
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 #include "startup/Elevation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 #include "startup/ElevationError.h"
 
 namespace {

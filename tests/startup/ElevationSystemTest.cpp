@@ -9,7 +9,7 @@
 
 #include "common/Handle.h"
 #include "common/Registry.h"
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 #include "startup/Elevation.h"
 #include "startup/ElevationSystem.h"
 #include "startup/ElevationToken.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "startup/CommandParser.h"
+#include "config/CommandParser.h"
 #include "startup/StartupMessages.h"
-#include "startup/StartupMessagesStrings.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -41,16 +41,6 @@ class SystemStartupMessages : public testing::Test {
   CCommandParser saved_;
 };
 
-TEST(StartupMessageText, ResourceOrBuiltInText) {
-  EXPECT_EQ(StartupMessageText(kStrTempFolderRepairAsk),
-            L"检测到您当前系统临时文件夹出现异常,您是否选择修复?");
-  EXPECT_EQ(StartupMessageText(kStrTempFolderRepairFailed), L"临时文件夹修复失败");
-  EXPECT_EQ(StartupMessageText(kStrTempFolderNotRepaired),
-            L"由于系统临时文件夹没有得到修复,无法继续安装");
-  EXPECT_EQ(StartupMessageText(175), L"Orv企业安全云-安装");
-  EXPECT_EQ(StartupMessageText(9999), L"");
-}
-
 TEST_F(SystemStartupMessages, ConfirmShowsOkCancelWithCaptionAndIcon) {
   CSystemStartupMessages messages(FakeMessageBox);
   const struct {
@@ -62,7 +52,7 @@ TEST_F(SystemStartupMessages, ConfirmShowsOkCancelWithCaptionAndIcon) {
     EXPECT_EQ(messages.ShowConfirm(kStrTempFolderRepairAsk), a.expected) << a.box;
   }
   EXPECT_EQ(g_box.calls, 3);
-  EXPECT_EQ(g_box.text, StartupMessageText(kStrTempFolderRepairAsk));
+  EXPECT_EQ(g_box.text, LoadResourceString(kStrTempFolderRepairAsk));
   EXPECT_EQ(g_box.caption, L"Orv企业安全云-安装");
   EXPECT_EQ(g_box.flags, static_cast<UINT>(MB_OKCANCEL | 0x40));
 }
@@ -82,9 +72,9 @@ TEST_F(SystemStartupMessages, SilentRunShowsTheBoxesAndTakesTheAnswer) {
   CSystemStartupMessages messages(FakeMessageBox);
   g_box.answer = IDOK;
   EXPECT_EQ(messages.ShowConfirm(kStrTempFolderRepairAsk), kAnswerOk);
-  EXPECT_EQ(g_box.text, StartupMessageText(kStrTempFolderRepairAsk));
+  EXPECT_EQ(g_box.text, LoadResourceString(kStrTempFolderRepairAsk));
   EXPECT_EQ(messages.ShowMessage(kStrTempFolderNotRepaired), kAnswerOk);
-  EXPECT_EQ(g_box.text, StartupMessageText(kStrTempFolderNotRepaired));
+  EXPECT_EQ(g_box.text, LoadResourceString(kStrTempFolderNotRepaired));
   EXPECT_EQ(g_box.calls, 2);
 }
 

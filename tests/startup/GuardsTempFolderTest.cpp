@@ -13,7 +13,7 @@
 
 #include "common/Registry.h"
 #include "startup/EnvironmentChecks.h"
-#include "startup/StartupMessagesStrings.h"
+#include "resources/StringTable.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

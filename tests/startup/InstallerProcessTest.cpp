@@ -12,7 +12,7 @@
 
 #include "Endpoints.h"
 #include "common/Handle.h"
-#include "tests/config/ClientFolder.h"
+#include "tests/support/ClientFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SimulatorClient.h"
 

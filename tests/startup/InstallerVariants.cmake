@@ -18,7 +18,7 @@ function(orv_installer_variant name rc)
   add_executable(${name} WIN32
     ${CMAKE_SOURCE_DIR}/startup/WinMain.cpp
     ${CMAKE_SOURCE_DIR}/startup/XpCompat.cpp
-    ${CMAKE_SOURCE_DIR}/telemetry/CryptoErrorSink.cpp
+    ${CMAKE_SOURCE_DIR}/trust/CryptoErrorSink.cpp
     ${rc})
   target_link_libraries(${name} PRIVATE orv_core)
   target_link_options(${name} PRIVATE -municode)

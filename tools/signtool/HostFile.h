@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "telemetry/FileReader.h"
+#include "trust/FileReader.h"
 
 using ByteVector = std::vector<uint8_t>;
 

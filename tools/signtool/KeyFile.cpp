@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "telemetry/RsaPublicKey.h"
+#include "trust/RsaPublicKey.h"
 
 namespace {
 struct BioDeleter {

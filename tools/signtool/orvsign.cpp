@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "config/DescriptorBlock.h"
-#include "telemetry/ByteOrder.h"
-#include "telemetry/SignatureSchemes.h"
-#include "telemetry/SignatureTrailer.h"
+#include "trust/DescriptorBlock.h"
+#include "trust/ByteOrder.h"
+#include "trust/SignatureSchemes.h"
+#include "trust/SignatureTrailer.h"
 #include "tools/signtool/HostFile.h"
 #include "tools/signtool/KeyFile.h"
 

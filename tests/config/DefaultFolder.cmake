@@ -1,4 +1,0 @@
-orv_add_test(default_folder_tests
-  DefaultInstallFolderFake.cpp
-  DefaultInstallFolderFilesTest.cpp
-  DefaultInstallFolderTest.cpp)
