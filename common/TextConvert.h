@@ -32,3 +32,4 @@ std::wstring TrimWhite(const std::wstring& text);
 // Decimal conversion as the C library does it: leading white space, optional
 // sign, digits up to the first non-digit; no digits gives 0. Clamped to int.
 int ParseDecimal(const std::wstring& text);
+

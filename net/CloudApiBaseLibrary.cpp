@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "trust/TrustedFile.h"
+#include "common/HexDigits.h"
 
 namespace {
 
@@ -64,8 +65,6 @@ bool CBaseLibrary::Md5Hex(const std::string& bytes, std::string* hex) const {
   if (createObject_(kDigestClass, reinterpret_cast<void**>(&digest.object)) != 0 || !digest.object) return false;
   unsigned char md5[16] = {};
   if (!digest.object->Digest(bytes.data(), static_cast<unsigned>(bytes.size()), md5)) return false;
-  char text[33] = {};
-  for (int i = 0; i < 16; ++i) std::snprintf(text + 2 * i, 3, "%02x", md5[i]);
-  *hex = text;
+  *hex = HexDigits(md5, sizeof(md5), HexCase::kLower);
   return true;
 }

@@ -86,7 +86,7 @@ bool CNetLibrary::BindLocked(const std::wstring& dllPath) {
 
 int CNetLibrary::GlobalInit(long flags) {
   CCall call(*this);
-  return call.Entered() && table_.globalInit ? table_.globalInit(flags) : 2;
+  return call.Entered() && table_.globalInit ? table_.globalInit(flags) : curl_result::kFailedInit;
 }
 
 void* CNetLibrary::EasyInit() {
@@ -101,7 +101,7 @@ void CNetLibrary::EasyCleanup(void* handle) {
 
 int CNetLibrary::EasyPerform(void* handle) {
   CCall call(*this);
-  return call.Entered() && table_.easyPerform ? table_.easyPerform(handle) : 2;
+  return call.Entered() && table_.easyPerform ? table_.easyPerform(handle) : curl_result::kFailedInit;
 }
 
 void* CNetLibrary::StringListAppend(void* list, const char* text) {

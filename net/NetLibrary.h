@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Module.h"
+#include "net/CurlOptions.h"
 #include "net/NetLibraryTable.h"
 
 // The process-wide binding of the network library. Every entry point is
@@ -38,12 +39,12 @@ class CNetLibrary {
   template <typename T>
   int SetOption(void* handle, int option, T value) {
     CCall call(*this);
-    return call.Entered() && table_.setOption ? table_.setOption(handle, option, value) : 2;
+    return call.Entered() && table_.setOption ? table_.setOption(handle, option, value) : curl_result::kFailedInit;
   }
   template <typename T>
   int GetInfo(void* handle, int info, T* value) {
     CCall call(*this);
-    return call.Entered() && table_.getInfo ? table_.getInfo(handle, info, value) : 2;
+    return call.Entered() && table_.getInfo ? table_.getInfo(handle, info, value) : curl_result::kFailedInit;
   }
   void* StringListAppend(void* list, const char* text);
   void StringListFree(void* list);

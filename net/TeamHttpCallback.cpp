@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "common/HexDigits.h"
 #include "common/TextConvert.h"
 #include "common/ProductFacts.h"
 #include "net/DirectConnection.h"
@@ -12,9 +13,7 @@
 std::string Md5Hex(const std::string& bytes) {
   unsigned char digest[MD5_DIGEST_LENGTH] = {};
   MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-  char text[2 * MD5_DIGEST_LENGTH + 1] = {};
-  for (int i = 0; i < MD5_DIGEST_LENGTH; ++i) std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
-  return text;
+  return HexDigits(digest, sizeof(digest), HexCase::kLower);
 }
 
 std::string CTeamHttpCallback::Digest(const std::string& bytes) { return Md5Hex(bytes); }

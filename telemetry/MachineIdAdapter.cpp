@@ -1,4 +1,5 @@
 #include "telemetry/MachineIdAdapter.h"
+#include "common/HexDigits.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +20,7 @@ static_assert(sizeof(ADAPTER_STATUS) + 30 * sizeof(NAME_BUFFER) == kAdapterStatu
               "adapter status with 30 names");
 
 std::string AddressText(const uint8_t* bytes) {
-  char text[13] = {};
-  std::snprintf(text, sizeof(text), "%02X%02X%02X%02X%02X%02X", bytes[0], bytes[1], bytes[2],
-                bytes[3], bytes[4], bytes[5]);
-  return text;
+  return HexDigits(bytes, 6, HexCase::kUpper);
 }
 
 // The permanent address of the adapter behind "\\.\<service>"; a reply

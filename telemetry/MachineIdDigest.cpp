@@ -1,4 +1,5 @@
 #include "telemetry/MachineIdDigest.h"
+#include "common/HexDigits.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md5.h>
@@ -59,13 +60,7 @@ class CMidContext {
 };
 
 std::string LowerHex(const std::array<uint8_t, 16>& bytes) {
-  std::string text;
-  for (const uint8_t byte : bytes) {
-    char pair[3] = {};
-    std::snprintf(pair, sizeof(pair), "%02x", byte);
-    text += pair;
-  }
-  return text;
+  return HexDigits(bytes.data(), bytes.size(), HexCase::kLower);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "trust/ByteOrder.h"
+#include "common/HexDigits.h"
 
 namespace descriptor_block {
 namespace {
@@ -43,16 +44,10 @@ int CheckSignature(const Decoded& decoded, const uint8_t* md5, const RsaKeyLayou
 }
 
 std::string Encode(uint32_t selector, const uint8_t* signature) {
-  static const char kDigits[] = "0123456789ABCDEF";
   uint8_t bytes[kDecodedSize];
   WriteLe32(bytes, selector);
   std::memcpy(bytes + 4, signature, kSignatureSize);
-  std::string text(kHead);
-  for (uint8_t b : bytes) {
-    text += kDigits[b >> 4];
-    text += kDigits[b & 15];
-  }
-  return text;
+  return kHead + HexDigits(bytes, sizeof(bytes), HexCase::kUpper);
 }
 
 }  // namespace descriptor_block

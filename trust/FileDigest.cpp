@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Handle.h"
+#include "common/HexDigits.h"
 
 namespace {
 
@@ -36,12 +37,8 @@ bool FileMd5Hex(HANDLE file, std::wstring* hex) {
   }
   unsigned char digest[16];
   MD5_Final(digest, &ctx);
-  static const wchar_t kDigits[] = L"0123456789ABCDEF";
-  hex->clear();
-  for (unsigned char b : digest) {
-    *hex += kDigits[b >> 4];
-    *hex += kDigits[b & 15];
-  }
+  const std::string digits = HexDigits(digest, sizeof(digest), HexCase::kUpper);
+  hex->assign(digits.begin(), digits.end());
   return true;
 }
 
