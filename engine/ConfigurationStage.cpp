@@ -83,7 +83,7 @@ bool CConfigurationStage::ReadVerifiedDescriptor(const std::wstring& folder) {
   // Held from the check through the reading: nobody can change the file in
   // between, so what is read is what was verified.
   CFileHold hold;
-  if (!FileExists(ini) || !hold.Open(ini) || CheckSignedDescriptor(hold.Get(), ini) != 3) {
+  if (!FileExists(ini) || !hold.Open(ini) || CheckSignedDescriptor(hold.Get(), ini) != DescriptorVerdict::kVerified) {
     statistics_.SendInstStat(kStatConfigWithoutDescriptor);
     return false;
   }

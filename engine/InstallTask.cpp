@@ -37,7 +37,7 @@ struct CInstallTask::State {
   void Run() {
     // Held from the check until the setup has started.
     CFileHold hold;
-    if (VerifySetup(setupPath, expectedMd5, &hold) != kVerifyGood) {
+    if (VerifySetup(setupPath, expectedMd5, &hold) != Verify::kGood) {
       Statistics().SendInstStatEx(kEventSetupVerifyFailed, L"");
       Notify(kNotifySetupFailed, 100);
       return;
@@ -89,21 +89,21 @@ bool CInstallTask::Start() {
   return true;
 }
 
-int CInstallTask::VerifySetup(const std::wstring& path, const std::wstring& expectedMd5,
+CInstallTask::Verify CInstallTask::VerifySetup(const std::wstring& path, const std::wstring& expectedMd5,
                              CFileHold* hold) {
-  if (!FileExists(path)) return kVerifyMissing;
+  if (!FileExists(path)) return Verify::kMissing;
   CFileHold own;
   CFileHold& held = hold ? *hold : own;
   const bool heldOpen = held.Open(path);
-  if (heldOpen && IsPeImage(held.Get()) == 0) return kVerifyNotAnImage;
+  if (heldOpen && IsPeImage(held.Get()) == 0) return Verify::kNotAnImage;
   if (!heldOpen || !IsMakerVerdict(VerifyFileSignature(held.Get(), path))) {
     Statistics().Report(kReportSetupSignatureRefused);
     Statistics().SendInstStat(kStatSetupSignatureRefused);
-    return kVerifySignatureRefused;
+    return Verify::kSignatureRefused;
   }
   if (!expectedMd5.empty() && !FileMd5Matches(held.Get(), expectedMd5)) {
     Statistics().Report(kReportSetupChecksumMismatch);
-    return kVerifyChecksumMismatch;
+    return Verify::kChecksumMismatch;
   }
-  return kVerifyGood;
+  return Verify::kGood;
 }

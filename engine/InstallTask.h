@@ -14,12 +14,12 @@
 class CInstallTask {
  public:
   // Results of VerifySetup.
-  enum Verify : int {
-    kVerifyGood = 0,
-    kVerifyMissing = 0x1001,
-    kVerifySignatureRefused = 0x1002,
-    kVerifyNotAnImage = 0x1003,
-    kVerifyChecksumMismatch = 0x1004,
+  enum class Verify : int {
+    kGood = 0,
+    kMissing = 0x1001,
+    kSignatureRefused = 0x1002,
+    kNotAnImage = 0x1003,
+    kChecksumMismatch = 0x1004,
   };
 
   CInstallTask();
@@ -38,7 +38,7 @@ class CInstallTask {
   // MD5 (when one is set), all through |hold|, which keeps the file as it was
   // checked until the caller has started it. A file that cannot be held (open
   // for writing elsewhere, a link) is refused like an unsigned one.
-  static int VerifySetup(const std::wstring& path, const std::wstring& expectedMd5,
+  static Verify VerifySetup(const std::wstring& path, const std::wstring& expectedMd5,
                          CFileHold* hold = nullptr);
 
   struct State;

@@ -32,15 +32,19 @@ Decoded Decode(const uint8_t* block) {
 
 uint32_t Selector(const Decoded& decoded) { return ReadLe32(decoded.data()); }
 
-int CheckSignature(const Decoded& decoded, const uint8_t* md5, const RsaKeyLayout& key0,
+DescriptorVerdict CheckSignature(const Decoded& decoded, const uint8_t* md5, const RsaKeyLayout& key0,
                    const RsaKeyLayout& key1) {
   const uint32_t selector = Selector(decoded);
-  if (selector > 1) return 1;
+  if (selector > 1) return DescriptorVerdict::kRefused;
   const RsaKeyLayout& key = selector == 1 ? key1 : key0;
-  if ((key.Bits() + 7) / 8 < kSignatureSize) return 1;
+  if ((key.Bits() + 7) / 8 < kSignatureSize) return DescriptorVerdict::kRefused;
   std::vector<uint8_t> message;
-  if (!RsaRecoverType1(key, decoded.data() + 4, kSignatureSize, 16, &message)) return 1;
-  return message.size() == 16 && std::memcmp(message.data(), md5, 16) == 0 ? 3 : 1;
+  if (!RsaRecoverType1(key, decoded.data() + 4, kSignatureSize, 16, &message)) {
+    return DescriptorVerdict::kRefused;
+  }
+  return message.size() == 16 && std::memcmp(message.data(), md5, 16) == 0
+             ? DescriptorVerdict::kVerified
+             : DescriptorVerdict::kRefused;
 }
 
 std::string Encode(uint32_t selector, const uint8_t* signature) {

@@ -11,6 +11,14 @@
 // and the RSA signature (128 bytes) as hexadecimal digits. The signed range
 // is everything but the 256 signature digits; the signature frames the bare
 // 16-byte MD5 of that range.
+// The verdict on a signed descriptor. The numbers are the ones the
+// descriptor's readers have always used.
+enum class DescriptorVerdict : int {
+  kUnreadable = 0,  // the file cannot be opened or read, or has no block
+  kRefused = 1,     // the block was read but the signature does not verify
+  kVerified = 3,
+};
+
 namespace descriptor_block {
 
 inline constexpr size_t kBlockSize = 286;
@@ -29,9 +37,9 @@ Decoded Decode(const uint8_t* block);
 // The selector read as a 32-bit little-endian number.
 uint32_t Selector(const Decoded& decoded);
 
-// Verdict 3 when the decoded block's signature, made with the key the
-// selector names (0 or 1), recovers exactly |md5|; verdict 1 otherwise.
-int CheckSignature(const Decoded& decoded, const uint8_t* md5, const RsaKeyLayout& key0,
+// kVerified when the decoded block's signature, made with the key the
+// selector names (0 or 1), recovers exactly |md5|; kRefused otherwise.
+DescriptorVerdict CheckSignature(const Decoded& decoded, const uint8_t* md5, const RsaKeyLayout& key0,
                    const RsaKeyLayout& key1);
 
 // The block text for a selector and a 128-byte signature (upper-case digits).

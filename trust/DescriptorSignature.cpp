@@ -19,28 +19,28 @@ bool ReadBlock(COrvSimpleFile& file, uint8_t* block) {
 
 }  // namespace
 
-int CheckSignedDescriptor(const std::wstring& path) {
+DescriptorVerdict CheckSignedDescriptor(const std::wstring& path) {
   COrvSimpleFile file;
-  if (!file.Open(path)) return 0;
+  if (!file.Open(path)) return DescriptorVerdict::kUnreadable;
   return CheckSignedDescriptor(file);
 }
 
-int CheckSignedDescriptor(HANDLE held, const std::wstring& path) {
+DescriptorVerdict CheckSignedDescriptor(HANDLE held, const std::wstring& path) {
   COrvSimpleFile file;
-  if (!file.OpenDuplicate(held, path)) return 0;
+  if (!file.OpenDuplicate(held, path)) return DescriptorVerdict::kUnreadable;
   return CheckSignedDescriptor(file);
 }
 
-int CheckSignedDescriptor(COrvSimpleFile& file) {
+DescriptorVerdict CheckSignedDescriptor(COrvSimpleFile& file) {
   uint8_t block[db::kBlockSize];
-  if (!ReadBlock(file, block)) return 0;
+  if (!ReadBlock(file, block)) return DescriptorVerdict::kUnreadable;
   const db::Decoded decoded = db::Decode(block);
   std::array<uint8_t, 16> md5;
-  if (!file.Digest(file.Size() - static_cast<int64_t>(db::kSignatureDigits), &md5)) return 0;
+  if (!file.Digest(file.Size() - static_cast<int64_t>(db::kSignatureDigits), &md5)) return DescriptorVerdict::kUnreadable;
   file.Close();
   const RsaKeyLayout key0{maker_keys::kDescriptor0, sizeof(maker_keys::kDescriptor0)};
   const RsaKeyLayout key1{maker_keys::kDescriptor1, sizeof(maker_keys::kDescriptor1)};
   return db::CheckSignature(decoded, md5.data(), key0, key1);
 }
 
-bool VerifySignedDescriptor(const std::wstring& path) { return CheckSignedDescriptor(path) == 3; }
+bool VerifySignedDescriptor(const std::wstring& path) { return CheckSignedDescriptor(path) == DescriptorVerdict::kVerified; }

@@ -76,7 +76,7 @@ TEST_F(FileHoldTest, SetupStaysAsCheckedFromVerificationToStart) {
   const std::wstring setup = Copy(Double(L"signed\\Purgex.exe"), L"setup.exe");
   gReplacement = Double(L"unsigned\\Purgex.exe");
   CFileHold hold;
-  ASSERT_EQ(CInstallTask::VerifySetup(setup, L"", &hold), CInstallTask::kVerifyGood);
+  ASSERT_EQ(CInstallTask::VerifySetup(setup, L"", &hold), CInstallTask::Verify::kGood);
   SetupWatchSettings quick;
   quick.pollMs = 10;
   quick.appearLimitMs = 10;

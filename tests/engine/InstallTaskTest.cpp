@@ -117,17 +117,17 @@ class CPage : public IPage {
 struct VerifyCase {
   const wchar_t* setup;
   bool wrongMd5;
-  int verify;
+  CInstallTask::Verify verify;
   Lines reports;
 };
 
 TEST(InstallTask, VerificationFailuresEndWith8192Only) {
   const VerifyCase cases[] = {
-      {L"signed\\missing.exe", false, CInstallTask::kVerifyMissing, {"event 124"}},
-      {L"signed\\DaviZirU.tpi", false, CInstallTask::kVerifyNotAnImage, {"event 124"}},
-      {L"unsigned\\Orvsafe.exe", false, CInstallTask::kVerifySignatureRefused,
+      {L"signed\\missing.exe", false, CInstallTask::Verify::kMissing, {"event 124"}},
+      {L"signed\\DaviZirU.tpi", false, CInstallTask::Verify::kNotAnImage, {"event 124"}},
+      {L"unsigned\\Orvsafe.exe", false, CInstallTask::Verify::kSignatureRefused,
        {"report 31", "event 2000/17", "event 124"}},
-      {L"signed\\Orvsafe.exe", true, CInstallTask::kVerifyChecksumMismatch, {"report 30", "event 124"}},
+      {L"signed\\Orvsafe.exe", true, CInstallTask::Verify::kChecksumMismatch, {"report 30", "event 124"}},
   };
   for (const auto& c : cases) {
     const std::wstring md5 = c.wrongMd5 ? L"0123456789ABCDEF0123456789ABCDEF" : L"";

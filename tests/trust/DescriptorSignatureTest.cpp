@@ -15,30 +15,30 @@ std::wstring Fixture(const wchar_t* name) { return testfiles::Beside(std::wstrin
 
 struct VerdictCase {
   const wchar_t* name;
-  int verdict;
+  DescriptorVerdict verdict;
 };
 
 TEST(DescriptorSignature, VerdictsOfTheFixtures) {
   const VerdictCase cases[] = {
-      {L"key0_sel0.ini", 3},
-      {L"key1_sel1.ini", 3},
-      {L"blockonly.ini", 3},     // a 286-byte file: the signed range is head and selector
-      {L"key1_as_sel0.ini", 1},  // the selector names the other key
-      {L"key0_sel2.ini", 1},     // only selectors 0 and 1 exist
-      {L"digestinfo.ini", 1},    // the digest must be bare, not DigestInfo-wrapped
-      {L"unsigned.ini", 0},
-      {L"missing.ini", 0},
+      {L"key0_sel0.ini", DescriptorVerdict::kVerified},
+      {L"key1_sel1.ini", DescriptorVerdict::kVerified},
+      {L"blockonly.ini", DescriptorVerdict::kVerified},     // a 286-byte file: the signed range is head and selector
+      {L"key1_as_sel0.ini", DescriptorVerdict::kRefused},  // the selector names the other key
+      {L"key0_sel2.ini", DescriptorVerdict::kRefused},     // only selectors 0 and 1 exist
+      {L"digestinfo.ini", DescriptorVerdict::kRefused},    // the digest must be bare, not DigestInfo-wrapped
+      {L"unsigned.ini", DescriptorVerdict::kUnreadable},
+      {L"missing.ini", DescriptorVerdict::kUnreadable},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckSignedDescriptor(Fixture(c.name)), c.verdict) << c.name;
-    EXPECT_EQ(VerifySignedDescriptor(Fixture(c.name)), c.verdict == 3) << c.name;
+    EXPECT_EQ(VerifySignedDescriptor(Fixture(c.name)), c.verdict == DescriptorVerdict::kVerified) << c.name;
   }
   EXPECT_EQ(testfiles::Read(Fixture(L"blockonly.ini")).size(), 286u);
 }
 
 class SignedDescriptor : public testing::Test {
  protected:
-  int VerdictOf(const Bytes& bytes) {
+  DescriptorVerdict VerdictOf(const Bytes& bytes) {
     testfiles::Write(copy_, bytes);
     return CheckSignedDescriptor(copy_);
   }
@@ -55,11 +55,11 @@ class SignedDescriptor : public testing::Test {
 };
 
 TEST_F(SignedDescriptor, ChangesInsideTheSignedRangeFail) {
-  ASSERT_EQ(VerdictOf(original_), 3);
-  EXPECT_EQ(VerdictOf(Changed(0, '#')), 1);                    // body
-  EXPECT_EQ(VerdictOf(Changed(BlockStart() - 1, 'x')), 1);     // last body byte
-  EXPECT_EQ(VerdictOf(Changed(BlockStart() + 29, '1')), 1);    // selector digit: 01000001
-  EXPECT_EQ(VerdictOf(Changed(BlockStart() + 3, 'o')), 0);     // block head, case-sensitive
+  ASSERT_EQ(VerdictOf(original_), DescriptorVerdict::kVerified);
+  EXPECT_EQ(VerdictOf(Changed(0, '#')), DescriptorVerdict::kRefused);                    // body
+  EXPECT_EQ(VerdictOf(Changed(BlockStart() - 1, 'x')), DescriptorVerdict::kRefused);     // last body byte
+  EXPECT_EQ(VerdictOf(Changed(BlockStart() + 29, '1')), DescriptorVerdict::kRefused);    // selector digit: 01000001
+  EXPECT_EQ(VerdictOf(Changed(BlockStart() + 3, 'o')), DescriptorVerdict::kUnreadable);     // block head, case-sensitive
 }
 
 TEST_F(SignedDescriptor, SignatureDigitsDecodeInEitherCase) {
@@ -67,23 +67,23 @@ TEST_F(SignedDescriptor, SignatureDigitsDecodeInEitherCase) {
   for (size_t i = BlockStart() + 30; i < lower.size(); ++i) {
     lower[i] = static_cast<uint8_t>(std::tolower(lower[i]));
   }
-  EXPECT_EQ(VerdictOf(lower), 3);
+  EXPECT_EQ(VerdictOf(lower), DescriptorVerdict::kVerified);
   const size_t digit = BlockStart() + 100;
-  EXPECT_EQ(VerdictOf(Changed(digit, original_[digit] == '0' ? '1' : '0')), 1);
-  EXPECT_EQ(VerdictOf(Changed(digit, 'g')), 1);  // decoding stops, the rest stays zero
+  EXPECT_EQ(VerdictOf(Changed(digit, original_[digit] == '0' ? '1' : '0')), DescriptorVerdict::kRefused);
+  EXPECT_EQ(VerdictOf(Changed(digit, 'g')), DescriptorVerdict::kRefused);  // decoding stops, the rest stays zero
 }
 
 TEST_F(SignedDescriptor, NothingMayFollowTheBlock) {
   Bytes withLineBreak = original_;
   withLineBreak.push_back('\r');
   withLineBreak.push_back('\n');
-  EXPECT_EQ(VerdictOf(withLineBreak), 0);
+  EXPECT_EQ(VerdictOf(withLineBreak), DescriptorVerdict::kUnreadable);
 }
 
 TEST_F(SignedDescriptor, ShortAndEmptyFilesHaveNoBlock) {
-  EXPECT_EQ(VerdictOf(Bytes(original_.end() - 285, original_.end())), 0);
-  EXPECT_EQ(VerdictOf(Bytes(original_.begin(), original_.end() - 1)), 0);
-  EXPECT_EQ(VerdictOf(Bytes()), 0);
+  EXPECT_EQ(VerdictOf(Bytes(original_.end() - 285, original_.end())), DescriptorVerdict::kUnreadable);
+  EXPECT_EQ(VerdictOf(Bytes(original_.begin(), original_.end() - 1)), DescriptorVerdict::kUnreadable);
+  EXPECT_EQ(VerdictOf(Bytes()), DescriptorVerdict::kUnreadable);
 }
 
 }  // namespace

@@ -251,8 +251,8 @@ int VerifyDescriptor(const Args& args, const std::string& path) {
   }
   const db::Decoded decoded = db::Decode(file.data() + file.size() - db::kBlockSize);
   const ByteVector md5 = Md5(file, file.size() - db::kSignatureDigits);
-  const int verdict = db::CheckSignature(decoded, md5.data(), {l0.data(), l0.size()}, {l1.data(), l1.size()});
-  return Report(verdict == 3, path + " descriptor");
+  const DescriptorVerdict verdict = db::CheckSignature(decoded, md5.data(), {l0.data(), l0.size()}, {l1.data(), l1.size()});
+  return Report(verdict == DescriptorVerdict::kVerified, path + " descriptor");
 }
 
 int ExportKeys(const Args& args) {
