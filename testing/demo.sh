@@ -15,8 +15,11 @@ python3 -B "$ctl" start --config "$BUILD/endpoints.json" --files "$BUILD/simulat
   --state "$state" --wait 30 >/dev/null || { echo "demo: simulator did not start" >&2; exit 1; }
 trap 'python3 -B "$ctl" stop --state "$state" >/dev/null 2>&1' EXIT
 
-echo "demo: running $exe /S under Wine (display $DISPLAY)"
-env LC_ALL=zh_CN.UTF-8 wine "$exe" /S </dev/null >/dev/null 2>&1
+log="$BUILD/demo-run.log"
+rm -f "$log"
+winlog=$(winepath -w "$log" 2>/dev/null)
+echo "demo: running $exe /S /log=$winlog under Wine (display $DISPLAY)"
+env LC_ALL=zh_CN.UTF-8 wine "$exe" /S "/log=$winlog" </dev/null >/dev/null 2>&1
 code=$?
 # Wine reports the Windows exit code modulo 256.
 echo "demo: installer exit code $code"
@@ -29,4 +32,6 @@ with urllib.request.urlopen(f"http://127.0.0.1:{port}/__sim/requests?kind=stats"
     for record in json.load(r):
         print("  ", record["target"])
 PY
+echo "demo: the run log ($log):"
+[ -f "$log" ] && sed 's/^/   /' "$log"
 exit 0
