@@ -160,7 +160,7 @@ CCommandParser& CCommandParser::Global() {
   return instance;
 }
 
-int CCommandParser::IsSilent() { return Global().silent_; }
+bool CCommandParser::IsSilent() { return Global().silent_ != 0; }
 
 int CCommandParser::GetInt(const std::wstring& key, int defaultValue) {
   return Global().IntOf(key, defaultValue);

@@ -53,7 +53,7 @@ class CCommandParser {
 
   // The process-wide instance and the operations that always act on it.
   static CCommandParser& Global();
-  static int IsSilent();
+  static bool IsSilent();
   static int GetInt(const std::wstring& key, int defaultValue);
   static std::wstring GetString(const std::wstring& key, const std::wstring& defaultValue);
   static void SetInt(const std::wstring& key, int number);

@@ -19,8 +19,11 @@ constexpr DWORD kIdleSliceMs = 50;
 constexpr DWORD kStopWaitMs = 5000;
 constexpr DWORD kRequestFlags = 0x8440C100;
 
+// Reports of a failure already told: "install failed" is not sent after them.
 bool SetsFailureFlag(int status) {
-  return status == 28 || status == 30 || status == 31 || status == 32 || status == 34;
+  return status == kReportInstallCannotGoOn || status == kReportSetupChecksumMismatch ||
+         status == kReportSetupSignatureRefused || status == kReportVersionLower ||
+         status == kReportSetupNotStarted;
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void CInstCompReporter::Stop() {
 }
 
 void CInstCompReporter::Report(int status) {
-  if (status == 35 && failureReported_) return;
+  if (status == kReportInstallFailed && failureReported_) return;
   if (SetsFailureFlag(status)) failureReported_ = true;
   Queue(status, 0);
 }
