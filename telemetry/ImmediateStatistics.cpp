@@ -18,7 +18,7 @@
 #include "resources/StringTable.h"
 #include "telemetry/OwnVersion.h"
 #include "telemetry/StatisticsRequests.h"
-#include "telemetry/StatisticsService.h"
+#include "telemetry/StatisticsMachineId.h"
 
 namespace {
 

@@ -1,16 +1,12 @@
 #include "telemetry/StatisticsService.h"
 
-#include <atomic>
 #include <string>
 
 #include "common/RunLog.h"
 #include "telemetry/ImmediateStatistics.h"
 #include "telemetry/InstCompReporter.h"
-#include "telemetry/MachineId.h"
 
 namespace {
-
-std::atomic<MachineIdProvider> gMachineId{nullptr};
 
 // Never destroyed: workers may report while the process ends.
 CStatisticsService& Service() {
@@ -56,12 +52,3 @@ void StopStatistics() {
   CInstCompReporter::Instance().Stop();
   WaitForImmediateReports(3000);
 }
-
-std::wstring StatisticsMachineId() {
-  if (const MachineIdProvider provider = gMachineId.load()) return provider();
-  wchar_t id[520];
-  GetMachineId(id, 520);
-  return id;
-}
-
-void SetMachineIdProvider(MachineIdProvider provider) { gMachineId.store(provider); }

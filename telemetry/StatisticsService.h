@@ -3,6 +3,7 @@
 #include <string>
 
 #include "telemetry/Statistics.h"
+#include "telemetry/StatisticsMachineId.h"
 
 // The installer's statistics: the queued reporter and the immediate
 // senders behind the process-wide IInstallStatistics.
@@ -19,8 +20,3 @@ class CStatisticsService : public IInstallStatistics {
 void StartStatistics();
 // Stops the queued reporter (up to 5000 ms for what is still queued).
 void StopStatistics();
-
-// The machine identifier the requests carry.
-std::wstring StatisticsMachineId();
-using MachineIdProvider = std::wstring (*)();
-void SetMachineIdProvider(MachineIdProvider provider);
