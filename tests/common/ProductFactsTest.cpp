@@ -30,7 +30,7 @@ TEST(ProductFacts, EmptyUntilPublishedReadLiveAndEmptyAgainWithNull) {
   CScopedOverride<const IProductFacts*> published(SetProductFacts, nullptr, &ProductFacts());
   ExpectEmpty(ProductFacts());
 
-  SetProductFacts(&facts);
+  published.Set(&facts);
   EXPECT_EQ(&ProductFacts(), &facts);
   facts.pid = L"123";
   facts.host = L"127.0.0.1";
@@ -39,7 +39,7 @@ TEST(ProductFacts, EmptyUntilPublishedReadLiveAndEmptyAgainWithNull) {
   EXPECT_EQ(ProductFacts().ProxyHost(), L"127.0.0.1");
   EXPECT_EQ(ProductFacts().ProxyPort(), 18128);
 
-  SetProductFacts(nullptr);
+  published.Set(nullptr);
   ExpectEmpty(ProductFacts());
 }
 

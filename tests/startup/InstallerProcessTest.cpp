@@ -202,8 +202,6 @@ TEST_F(InstallerResources, FileVersionAndIcon) {
 
 namespace {
 
-using simulator::StatTargets;
-
 TEST(InstallerProcess, NormalStartReportsItsStartAndParent) {
   ASSERT_TRUE(simulator::Reset());
   testfiles::CTempFolder temp;
@@ -332,7 +330,8 @@ TEST(InstallerProcess, TerminalManagementProductIsNotInstalledOver) {
   EXPECT_NE(std::find(steps.begin(), steps.end(), "16-installed-client"), steps.end());
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "17-parent-process"), steps.end());
   EXPECT_EQ(steps.back(), "exit-firewall");
-  EXPECT_TRUE(testwait::Until([] { return AnyContains(simulator::StatTargets(), "status=134&"); }, 5000));
+  EXPECT_TRUE(
+      testwait::Until([] { return AnyContains(simulator::StatTargets(), "status=134&"); }, 5000));
 }
 
 TEST(InstallerProcess, InstalledClientIsReportedAtStart) {
