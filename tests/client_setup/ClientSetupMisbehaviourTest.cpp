@@ -5,24 +5,11 @@
 #include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "tests/client_setup/SetupScene.h"
+#include "tests/support/ScopedOverrides.h"
 
 namespace {
 
 enum class Left { kNothing, kEmptyFolder, kClient };
-
-// Sets an environment variable for the processes started meanwhile.
-class CScopedEnvironment {
- public:
-  CScopedEnvironment(const wchar_t* name, const wchar_t* value) : name_(name) {
-    if (value) SetEnvironmentVariableW(name_, value);
-  }
-  ~CScopedEnvironment() { SetEnvironmentVariableW(name_, nullptr); }
-  CScopedEnvironment(const CScopedEnvironment&) = delete;
-  CScopedEnvironment& operator=(const CScopedEnvironment&) = delete;
-
- private:
-  const wchar_t* name_;
-};
 
 std::vector<std::string> Progress(std::initializer_list<int> percents) {
   std::vector<std::string> reports;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScopedOverrides.h"
+
 namespace {
 
 constexpr wchar_t kPlainPath[] = L"C:\\dl\\OrvEntInstaller.exe";
@@ -128,6 +130,7 @@ TEST(CommandParser, ToStringOrdersKeysIgnoringCase) {
 }
 
 TEST(CommandParser, ProcessWideOperations) {
+  CScopedValue<CCommandParser> switches(CCommandParser::Global(), CCommandParser());
   CCommandParser::Global().Parse(L"/corp=1 /USER=bob", kPlainPath);
   EXPECT_EQ(CCommandParser::GetInt(L"/CORP", 0), 1);
   EXPECT_EQ(CCommandParser::GetString(L"/user", L""), L"bob");

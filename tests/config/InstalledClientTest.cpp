@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/FolderTree.h"
+#include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Module.h"
 #include "common/Registry.h"
@@ -10,26 +10,17 @@
 #include "trust/TrustedFile.h"
 #include "cabinet/ResourceUnpacker.h"
 #include "tests/support/ClientFolder.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
-
-class ScopedEnv {
- public:
-  ScopedEnv(const wchar_t* name, const wchar_t* value) : name_(name) {
-    SetEnvironmentVariableW(name, value);
-  }
-  ~ScopedEnv() { SetEnvironmentVariableW(name_, nullptr); }
-
- private:
-  const wchar_t* name_;
-};
 
 TEST(DetectInstalledClient, SignedEnterpriseClient) {
   CClientFolder client;
   client.AddEnterpriseClient();
   client.Register();
-  ScopedEnv beta(L"ORV_DOUBLE_BETA", L"1");
+  CScopedEnvironment beta(L"ORV_DOUBLE_BETA", L"1");
   CProduct product;
   ASSERT_TRUE(product.DetectInstalledClient());
   EXPECT_EQ(product.installed, 1);
@@ -68,8 +59,8 @@ TEST(DetectInstalledClient, FailedVersionCallStillReadsTheBetaFlag) {
   CClientFolder client;
   client.AddEnterpriseClient();
   client.Register();
-  ScopedEnv noVersion(L"ORV_DOUBLE_NO_VERSION", L"1");
-  ScopedEnv beta(L"ORV_DOUBLE_BETA", L"1");
+  CScopedEnvironment noVersion(L"ORV_DOUBLE_NO_VERSION", L"1");
+  CScopedEnvironment beta(L"ORV_DOUBLE_BETA", L"1");
   CProduct product;
   ASSERT_TRUE(product.DetectInstalledClient());
   EXPECT_EQ(product.installedVersion, L"10.2.0.1500");
@@ -144,13 +135,14 @@ TEST(TrustedFile, GateVerdicts) {
 }
 
 TEST(TrustedFile, ProtectionDriverVouchesForEveryFile) {
-  SetSelfProtectionQueryForTesting([](DWORD processId) {
-    return processId == GetCurrentProcessId() ? 1 : 0;
-  });
-  bool kind3 = true;
-  EXPECT_TRUE(IsTrustedFile(CClientFolder::DoublesFolder() + L"\\legacy_Orvver.dll", true, true, &kind3));
-  EXPECT_FALSE(kind3);  // nothing was verified
-  SetSelfProtectionQueryForTesting(nullptr);
+  {
+    CScopedOverride<SelfProtectionQuery> driver(SetSelfProtectionQueryForTesting, [](DWORD processId) {
+      return processId == GetCurrentProcessId() ? 1 : 0;
+    });
+    bool kind3 = true;
+    EXPECT_TRUE(IsTrustedFile(CClientFolder::DoublesFolder() + L"\\legacy_Orvver.dll", true, true, &kind3));
+    EXPECT_FALSE(kind3);  // nothing was verified
+  }
   EXPECT_EQ(QuerySelfProtection(GetCurrentProcessId()), 0);  // no device here
 }
 
@@ -186,12 +178,10 @@ TEST(ClientToolsProbe, LibraryAnswersAndTheDesktopLiteRule) {
 
   client.Add(L"OrvDesktopHelper.exe", true, L"Utils\\OrvDesktopHelper.exe");
   EXPECT_EQ(probe.IsToolInstalled(L"orvdesktoplite"), 0);  // helper, but no program
-  const std::wstring lite = UserAppDataFolder() + L"OrvDesktopLite";
-  CreateFolderTree(lite);
-  CopyFileW((CClientFolder::DoublesFolder() + L"\\signed\\OrvDesktopLite.exe").c_str(),
-            (lite + L"\\OrvDesktopLite.exe").c_str(), FALSE);
+  const testfiles::CTempFolder lite(UserAppDataFolder() + L"OrvDesktopLite");
+  ASSERT_TRUE(CopyFileW((CClientFolder::DoublesFolder() + L"\\signed\\OrvDesktopLite.exe").c_str(),
+                        lite.File(L"OrvDesktopLite.exe").c_str(), FALSE));
   EXPECT_EQ(probe.IsToolInstalled(L"Orvdesktoplite"), 1);
-  DeleteFolderTree(lite);
 }
 
 }  // namespace
@@ -213,17 +203,27 @@ void SetRunValue(bool present) {
                  sizeof(value));
 }
 
-// Starts the tray double from |folder| for a few seconds.
+// Starts the tray double from |folder| for a few seconds; returns once it
+// runs (it has written its marker).
 CHandle StartTray(const std::wstring& folder) {
+  testfiles::CTempFolder temp;
+  const std::wstring marker = temp.File(L"tray.txt");
   std::wstring commandLine = L"\"" + folder + L"\\Orvtray.exe\" 20000";
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    return CHandle();
+  {
+    CScopedEnvironment markerVariable(L"ORV_DOUBLE_MARKER", marker);
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      return CHandle();
+    }
   }
   CloseHandle(pi.hThread);
-  Sleep(300);
-  return CHandle(pi.hProcess);
+  CHandle process(pi.hProcess);
+  if (!testwait::Until([&] { return PathExists(marker); }, 10000)) {
+    TerminateProcess(process.Get(), 0);
+    return CHandle();
+  }
+  return process;
 }
 
 TEST(ClientProbes, TrayProcessMustBeSignedAndRegistered) {

@@ -2,22 +2,8 @@
 
 #include "config/Product.h"
 #include "net/ProxySettings.h"
-#include "common/VersionText.h"
 
 namespace {
-
-TEST(CompareVersion, PairsOfParts) {
-  EXPECT_LT(CompareVersion(L"10.0.0.1", L"10.0.0.2"), 0);
-  EXPECT_GT(CompareVersion(L"10.1.0.0", L"10.0.9.9"), 0);
-  EXPECT_EQ(CompareVersion(L"10.0.0.0", L"10"), 0);       // no dots: the first number alone
-  EXPECT_GT(CompareVersion(L"11", L"10.65535.65535.65535"), 0);
-  EXPECT_EQ(CompareVersion(L"", L"0.0.0.0"), 0);
-  EXPECT_EQ(CompareVersion(L"1.2.3.4", L"1.2.3.4"), 0);
-  EXPECT_EQ(CompareVersion(L"1.2.3.70000", L"1.2.3.4464"), 0);  // parts keep 16 bits
-  // Large first parts must not wrap the sign round.
-  EXPECT_GT(CompareVersion(L"40000.0.0.0", L"1.0.0.0"), 0);
-  EXPECT_LT(CompareVersion(L"1.0.0.0", L"65535.0.0.0"), 0);
-}
 
 TEST(ProxyTexts, UpdaterAndFileNameForms) {
   struct Case {

@@ -13,6 +13,7 @@
 #include "net/NetLibrary.h"
 #include "tests/support/RecordingStatistics.h"
 #include "tests/support/SimulatorClient.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -57,10 +58,10 @@ class ConfigurationDownload : public testing::Test {
     ASSERT_TRUE(CNetLibrary::Instance().Load());
     ASSERT_TRUE(FileExists(InstallerTempFolder() + L"\\OrvNetBase.dll"));
     EXPECT_FALSE(FileExists(planted)) << "the folder is made anew";
-    const bool direct = true;
-    SetDirectConnectionForTesting(&direct);
   }
   void SetUp() override { ASSERT_TRUE(simulator::Reset()); }
+
+  CScopedDirectConnection direct_{true};
 };
 
 TEST_F(ConfigurationDownload, SignedCabinetFromThePackageHostIsRead) {

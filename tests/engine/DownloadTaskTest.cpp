@@ -19,7 +19,9 @@
 #include "net/NetLibrary.h"
 #include "trust/FileDigest.h"
 #include "tests/support/SimulatorClient.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -91,30 +93,26 @@ class DownloadTaskTest : public testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(simulator::Reset());
-    const bool direct = true;
-    SetDirectConnectionForTesting(&direct);
-    CProduct::Instance().proxyHost.clear();
-    CProduct::Instance().proxyPort = 0;
-    CProduct::Instance().proxyFromUpdater = 0;
     task_.SetObserver(&page_);
     task_.SetTag(kTagClientPackage);
     task_.SetSavePath(temp_.File(L"setup.exe"));
   }
-  void TearDown() override {
-    task_.Stop();
-    SetDirectConnectionForTesting(nullptr);
-  }
+  void TearDown() override { task_.Stop(); }
   int Run(std::chrono::milliseconds timeout = 60s) {
     task_.Start();
     return page_.WaitFinal(timeout);
   }
   void UseFileNameProxy() {
-    const bool direct = false;
-    SetDirectConnectionForTesting(&direct);
+    direct_.Set(false);
     CProduct::Instance().proxyHost = L"127.0.0.1";
     CProduct::Instance().proxyPort = endpoints::kTestProxyPort;
   }
 
+  // No proxy and a working direct connection unless a test says otherwise.
+  CScopedDirectConnection direct_{true};
+  CScopedValue<std::wstring> proxyHost_{CProduct::Instance().proxyHost, L""};
+  CScopedValue<uint16_t> proxyPort_{CProduct::Instance().proxyPort, 0};
+  CScopedValue<int32_t> proxyFromUpdater_{CProduct::Instance().proxyFromUpdater, 0};
   testfiles::CTempFolder temp_;
   CRecordingPage page_;
   CP2SPTask task_;
@@ -176,7 +174,7 @@ TEST_F(DownloadTaskTest, UpdaterProxyKeepsTheTransferOffTheEngine) {
     ASSERT_TRUE(simulator::Reset());
     ASSERT_TRUE(simulator::Route(L"path=/pkg/upd.exe&size=20000&seed=33"));
     ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/upd.exe&fault=" + std::wstring(c.fault)), "");
-    SetDirectConnectionForTesting(&c.direct);
+    direct_.Set(c.direct);
     CRecordingPage page;
     CP2SPTask task;
     task.SetObserver(&page);
@@ -190,7 +188,6 @@ TEST_F(DownloadTaskTest, UpdaterProxyKeepsTheTransferOffTheEngine) {
     EXPECT_EQ(CountRequests(L"proxy", address), c.viaProxy) << c.fault << c.direct;
     EXPECT_EQ(CountRequests(L"file", L"/pkg/upd.exe"), 1u) << "asked once, by the direct way";
   }
-  CProduct::Instance().proxyFromUpdater = 0;
 }
 
 TEST_F(DownloadTaskTest, PdownAddressUnderAProxyUsesItsHttpPart) {
@@ -290,11 +287,12 @@ TEST_F(DownloadTaskTest, StopIsNoticedWithinASecondAndNotifiesNothing) {
   ASSERT_TRUE(simulator::Get(L"/__sim/fault?path=/pkg/j.exe&fault=stall&seconds=20") != "");
   task_.SetUrl(simulator::HttpBase() + L"/pkg/j.exe");
   task_.Start();
-  Sleep(1500);
+  ASSERT_TRUE(testwait::Until([] { return CountRequests(L"file", L"/pkg/j.exe") > 0; }, 10000))
+      << "the transfer never started";
   const auto start = std::chrono::steady_clock::now();
   task_.Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
-  Sleep(500);
+  testwait::Quiet(500);  // no notification may follow the stop
   EXPECT_TRUE(page_.Codes().empty());
 }
 
@@ -303,12 +301,15 @@ TEST_F(DownloadTaskTest, DirectProgressIsReportedAndReadable) {
   simulator::Get(L"/__sim/fault?path=/pkg/k.exe&fault=trickle&rate=200000");
   task_.SetUrl(simulator::HttpsBase() + L"/pkg/k.exe");
   task_.Start();
-  Sleep(1000);
   uint8_t record[596] = {};
-  ASSERT_TRUE(task_.GetProgress(record));
   uint64_t total = 0, received = 0;
-  memcpy(&total, record + 8, 8);
-  memcpy(&received, record + 16, 8);
+  // Readable while the transfer runs, once the first bytes are in.
+  EXPECT_TRUE(testwait::Until([&] {
+    if (!task_.GetProgress(record)) return false;
+    memcpy(&total, record + 8, 8);
+    memcpy(&received, record + 16, 8);
+    return received > 0;
+  }, 10000));
   EXPECT_EQ(total, 400000u);
   EXPECT_GT(received, 0u);
   EXPECT_LT(received, total);

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "common/FileSystem.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -33,8 +32,9 @@ uintptr_t ThreadStart(DWORD threadId) {
 CEngineLibrary::CEngineLibrary() {
   static int copies = 0;
   const std::wstring built = testfiles::Beside(L"..\\..\\components\\p2sp\\OrvP2SP.dll");
-  path_ = UserTempFolder() + L"\\OrvP2SP-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(++copies) + L".dll";
+  // A name of its own as well: the loader knows a library by its name.
+  path_ = folder_.File(L"OrvP2SP-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                       std::to_wstring(++copies) + L".dll");
   if (!CopyFileW(built.c_str(), path_.c_str(), FALSE)) return;
   module_ = LoadLibraryW(path_.c_str());
   if (!module_) return;
@@ -52,7 +52,6 @@ CEngineLibrary::~CEngineLibrary() {
     if (uninit) uninit();
     FreeLibrary(module_);
   }
-  DeleteFileW(path_.c_str());
 }
 
 bool CEngineLibrary::Free() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/P2SPEngineApi.h"
+#include "tests/support/TestFiles.h"
 
 // A private instance of the engine library for tests that drive its exports
 // directly: a copy of the built DLL under a name of its own, so that its
@@ -34,6 +35,7 @@ class CEngineLibrary {
   P2SPSetOptionFn setOption = nullptr;
 
  private:
+  testfiles::CTempFolder folder_;  // goes after the library is freed
   std::wstring path_;
   HMODULE module_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/P2SPTask.h"
 #include "engine/P2SPWrapper.h"
 #include "net/DirectConnection.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -62,21 +63,14 @@ class CFinalPage : public IPage {
 
 class EngineStates : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = CP2SPWrapper::Instance().GetTaskCalls();
-    CP2SPWrapper::Instance().SetTaskCalls({FakeCreate, FakeStart, FakeQuery, FakeRemove});
-    const bool direct = true;
-    SetDirectConnectionForTesting(&direct);
-    CProduct::Instance().proxyHost.clear();
-    CProduct::Instance().proxyPort = 0;
-    CProduct::Instance().proxyFromUpdater = 0;
-  }
-  void TearDown() override {
-    CP2SPWrapper::Instance().SetTaskCalls(saved_);
-    SetDirectConnectionForTesting(nullptr);
-  }
-
-  CP2SPWrapper::TaskCalls saved_;
+  // The fake engine, a working direct connection and no proxy: the engine way.
+  CScopedOverride<CP2SPWrapper::TaskCalls> engine_{
+      [](const CP2SPWrapper::TaskCalls& calls) { CP2SPWrapper::Instance().SetTaskCalls(calls); },
+      {FakeCreate, FakeStart, FakeQuery, FakeRemove}, CP2SPWrapper::Instance().GetTaskCalls()};
+  CScopedDirectConnection direct_{true};
+  CScopedValue<std::wstring> proxyHost_{CProduct::Instance().proxyHost, L""};
+  CScopedValue<uint16_t> proxyPort_{CProduct::Instance().proxyPort, 0};
+  CScopedValue<int32_t> proxyFromUpdater_{CProduct::Instance().proxyFromUpdater, 0};
   testfiles::CTempFolder temp_;
 };
 

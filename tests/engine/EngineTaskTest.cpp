@@ -11,6 +11,7 @@
 #include "tests/engine/EngineLibrary.h"
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -31,19 +32,18 @@ uint64_t FileSize(const std::wstring& path) {
 EngineRecord WaitForEnd(const CEngineLibrary& engine, int handle, std::chrono::milliseconds limit,
                         uint64_t* largestTotal = nullptr) {
   EngineRecord record;
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end && QueryEngineTask(engine, handle, &record)) {
+  testwait::Until([&] {
+    if (!QueryEngineTask(engine, handle, &record)) return true;
     if (largestTotal && record.total > *largestTotal) *largestTotal = record.total;
-    if (record.state != 0) break;
-    Sleep(20);
-  }
+    return record.state != 0;
+  }, static_cast<DWORD>(limit.count()));
   return record;
 }
 
 bool WaitForBytes(const CEngineLibrary& engine, int handle, uint64_t bytes) {
   EngineRecord record;
-  const auto end = Clock::now() + 10s;
-  while (Clock::now() < end && QueryEngineTask(engine, handle, &record) && record.received < bytes) Sleep(20);
+  testwait::Until([&] { return !QueryEngineTask(engine, handle, &record) || record.received >= bytes; },
+                  10000);
   return record.received >= bytes;
 }
 

@@ -16,6 +16,7 @@
 #include "net/CurlOptions.h"
 #include "net/NetLibrary.h"
 #include "tests/support/SimulatorClient.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -41,13 +42,10 @@ void StalledTransfer(std::string url) {
 
 // Polls the simulator until it has seen a request for |path|.
 bool RequestArrived(const std::wstring& path) {
-  const DWORD deadline = GetTickCount() + 10000;
   const std::string needle(path.begin(), path.end());
-  while (GetTickCount() < deadline) {
-    if (simulator::Get(L"/__sim/requests?kind=file").find(needle) != std::string::npos) return true;
-    Sleep(100);
-  }
-  return false;
+  return testwait::Until(
+      [&] { return simulator::Get(L"/__sim/requests?kind=file").find(needle) != std::string::npos; },
+      10000);
 }
 
 }  // namespace

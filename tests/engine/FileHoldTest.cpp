@@ -15,6 +15,7 @@
 #include "tests/support/ClientFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RecordingStatistics.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -34,11 +35,7 @@ void SwapNow(const std::wstring& path) { gSwapped = RunReplacer(path, gReplaceme
 
 class FileHoldTest : public testing::Test {
  protected:
-  void SetUp() override {
-    gSwapped = -1;
-    CFileHold::SetUseHookForTesting(SwapNow);
-  }
-  void TearDown() override { CFileHold::SetUseHookForTesting(nullptr); }
+  void SetUp() override { gSwapped = -1; }
 
   std::wstring Copy(const std::wstring& from, const wchar_t* name) {
     const std::wstring to = temp_.File(name);
@@ -46,6 +43,7 @@ class FileHoldTest : public testing::Test {
     return to;
   }
 
+  CScopedOverride<CFileHold::UseHook> hook_{CFileHold::SetUseHookForTesting, SwapNow};
   testfiles::CTempFolder temp_;
 };
 

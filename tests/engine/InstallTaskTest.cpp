@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "trust/FileDigest.h"
 #include "tests/support/MessageWindow.h"
 #include "tests/support/RecordingStatistics.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -76,7 +79,7 @@ TEST(SetupParameters, NotifyWindowIsReadBack) {
 
 TEST(SetupStart, InstalledNewerClientRefuses) {
   CRecordingStatistics statistics;
-  InstallStatistics(&statistics);
+  CScopedOverride<IInstallStatistics*> installed(InstallStatistics, &statistics);
   CProduct product;
   product.installed = 1;
   product.enterpriseVersion = L"99.0.0.0";
@@ -91,7 +94,6 @@ TEST(SetupStart, InstalledNewerClientRefuses) {
   product.installDirectory = L"C:\\Orv Dir";
   EXPECT_TRUE(PrepareSetupStart(product, Double(L"signed\\Orvsafe.exe"), nullptr, true, &parameters));
   EXPECT_EQ(parameters, L"/S /x=1 /NOTIFYWND=0  /D=C:\\Orv Dir");
-  InstallStatistics(nullptr);
 }
 
 // Records notifications from the install task's worker.
@@ -133,7 +135,7 @@ TEST(InstallTask, VerificationFailuresEndWith8192Only) {
     const std::wstring md5 = c.wrongMd5 ? L"0123456789ABCDEF0123456789ABCDEF" : L"";
     EXPECT_EQ(CInstallTask::VerifySetup(Double(c.setup), md5), c.verify) << c.setup;
     CRecordingStatistics statistics;
-    InstallStatistics(&statistics);
+    CScopedOverride<IInstallStatistics*> installed(InstallStatistics, &statistics);
     CPage page;
     CInstallTask task;
     task.SetSetupPath(Double(c.setup));
@@ -141,11 +143,10 @@ TEST(InstallTask, VerificationFailuresEndWith8192Only) {
     task.SetObserver(&page);
     ASSERT_TRUE(task.Start());
     page.WaitFor(1, 10s);
-    Sleep(200);  // nothing may follow: never 8195
+    testwait::Quiet(200);  // nothing may follow: never 8195
     EXPECT_EQ(page.WaitFor(2, 0ms), (std::vector<std::pair<int, int>>{{kNotifySetupFailed, 100}}))
         << c.setup;
     EXPECT_EQ(statistics.Lines(), c.reports) << c.setup;
-    InstallStatistics(nullptr);
   }
 }
 
@@ -153,7 +154,7 @@ TEST(InstallTask, VerificationFailuresEndWith8192Only) {
 // so the start is replaced): report 34, then 8192 with 100 and 8195.
 TEST(InstallTask, SetupThatCannotStartEndsWith8192And8195) {
   CRecordingStatistics statistics;
-  InstallStatistics(&statistics);
+  CScopedOverride<IInstallStatistics*> installed(InstallStatistics, &statistics);
   SetupWatchSettings watch;
   watch.appearLimitMs = 1000;
   watch.pollMs = 100;
@@ -175,14 +176,13 @@ TEST(InstallTask, SetupThatCannotStartEndsWith8192And8195) {
             (std::vector<std::pair<int, int>>{{kNotifySetupFailed, 100}, {kNotifySetupNotStarted, 0}}));
   EXPECT_EQ(statistics.Lines(), (Lines{"event 125", "event 2000/16", "report 34"}));
   EXPECT_EQ(starts, 1);
-  InstallStatistics(nullptr);
 }
 
 // A legacy-signed (kind 3) setup is refused at launch quietly: not
 // started, no damaged-file message, the process goes on.
 TEST(SetupLaunch, LegacySignedSetupIsNotStarted) {
   CRecordingStatistics statistics;
-  InstallStatistics(&statistics);
+  CScopedOverride<IInstallStatistics*> installed(InstallStatistics, &statistics);
   const std::wstring legacy = Double(L"legacy_Orvver.dll");
   ASSERT_TRUE(FileExists(legacy));
   SetupWatchSettings watch;
@@ -191,7 +191,6 @@ TEST(SetupLaunch, LegacySignedSetupIsNotStarted) {
   watch.offerFirstAid = [] {};
   EXPECT_FALSE(LaunchAndWatchSetup(legacy, L"/S", watch, nullptr));
   EXPECT_EQ(statistics.Lines(), (Lines{"event 125", "event 2000/16"}));
-  InstallStatistics(nullptr);
 }
 
 TEST(InstallTask, SetupWithoutItsMutexLeadsToTheFirstAidOffer) {
@@ -208,7 +207,7 @@ TEST(InstallTask, SetupWithoutItsMutexLeadsToTheFirstAidOffer) {
   task.SetObserver(&page);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(task.Start());
-  for (int i = 0; i < 100 && offers == 0; ++i) Sleep(100);
+  EXPECT_TRUE(testwait::Until([&] { return offers != 0; }, 10000));
   EXPECT_EQ(offers, 1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 1900ms);
   EXPECT_TRUE(page.WaitFor(1, 200ms).empty());  // a started setup sends no notification
@@ -266,21 +265,23 @@ namespace {
 TEST(InstalledClient, IsStartedWithFromInstaller) {
   testfiles::CTempFolder temp;
   const std::wstring marker = temp.File(L"client.txt");
-  SetEnvironmentVariableW(L"ORV_DOUBLE_MARKER", marker.c_str());
+  CScopedEnvironment markerVariable(L"ORV_DOUBLE_MARKER", marker);
   CClientFolder client;
   client.Add(L"Orvsafe.exe");
   client.Register();
   LaunchInstalledClient();
   std::string seen;
-  for (int i = 0; i < 100 && seen.empty(); ++i) {
-    Sleep(100);
-    if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  testwait::Until([&] {
+    if (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    try {
       const auto bytes = testfiles::Read(marker);
       seen.assign(bytes.begin(), bytes.end());
+    } catch (const std::runtime_error&) {
+      return false;  // the client still has it open for writing
     }
-  }
+    return !seen.empty();
+  }, 10000);
   EXPECT_EQ(seen, "/from=Installer");
-  SetEnvironmentVariableW(L"ORV_DOUBLE_MARKER", nullptr);
 }
 
 std::vector<size_t> gZeroSizes;

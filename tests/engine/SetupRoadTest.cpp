@@ -16,6 +16,7 @@
 #include "net/NetLibrary.h"
 #include "tests/support/MessageWindow.h"
 #include "tests/support/SimulatorClient.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -56,26 +57,17 @@ class SetupRoad : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(CNetLibrary::Instance().Bind(
         testfiles::Beside(L"..\\..\\components\\netbase\\OrvNetBase.dll")));
-    const bool direct = true;
-    SetDirectConnectionForTesting(&direct);
     ASSERT_TRUE(simulator::Reset());
     window_ = CreateMessageWindow(L"OrvInstallPageStandIn", PageProc);
     gMessages.clear();
     gTaskNotes.clear();
-    SetEnvironmentVariableW(L"ORV_CLIENT_SETUP_RECORD", record_.c_str());
-    // A real setup works for minutes; the watch looks for its mutex once a
-    // second, so the demo one is slowed down to be seen.
-    SetEnvironmentVariableW(L"ORV_CLIENT_SETUP_SWITCHES", L"/TestStepDelay=400");
   }
   void TearDown() override {
-    SetEnvironmentVariableW(L"ORV_CLIENT_SETUP_RECORD", nullptr);
-    SetEnvironmentVariableW(L"ORV_CLIENT_SETUP_SWITCHES", nullptr);
     DestroyWindow(window_);
     CRegKey key;
     if (key.Open(HKEY_LOCAL_MACHINE, CProduct().clientRegistryKey, KEY_SET_VALUE)) {
       RegDeleteValueW(key.Get(), L"Path");
     }
-    SetDirectConnectionForTesting(nullptr);
   }
 
   // Downloads the setup from the simulator into the temporary folder.
@@ -109,6 +101,11 @@ class SetupRoad : public testing::Test {
 
   testfiles::CTempFolder temp_;
   std::wstring record_ = temp_.File(L"setup-arguments.txt");
+  CScopedDirectConnection direct_{true};
+  CScopedEnvironment recordVariable_{L"ORV_CLIENT_SETUP_RECORD", record_};
+  // A real setup works for minutes; the watch looks for its mutex once a
+  // second, so the demo one is slowed down to be seen.
+  CScopedEnvironment switchesVariable_{L"ORV_CLIENT_SETUP_SWITCHES", L"/TestStepDelay=400"};
   HWND window_ = nullptr;
 };
 

@@ -6,8 +6,10 @@
 
 #include "common/FileSystem.h"
 #include "tests/support/ClientFolder.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -16,17 +18,9 @@ class FirstAid : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(simulator::Reset());
     CClientFolder::Unregister();
-    SetEnvironmentVariableW(L"ORV_DOUBLE_MARKER", marker_.c_str());
   }
-  void TearDown() override { SetEnvironmentVariableW(L"ORV_DOUBLE_MARKER", nullptr); }
   // The tool ran: its marker file appeared.
-  bool ToolRan() {
-    for (int i = 0; i < 100; ++i) {
-      if (FileExists(marker_)) return true;
-      Sleep(100);
-    }
-    return false;
-  }
+  bool ToolRan() { return testwait::Until([&] { return FileExists(marker_); }, 10000); }
   size_t CabinetRequests() {
     const std::string body = simulator::Get(L"/__sim/requests?kind=all");
     size_t count = 0;
@@ -39,6 +33,7 @@ class FirstAid : public testing::Test {
 
   testfiles::CTempFolder temp_;
   std::wstring marker_ = temp_.File(L"ran.txt");
+  CScopedEnvironment markerVariable_{L"ORV_DOUBLE_MARKER", marker_};
 };
 
 TEST_F(FirstAid, InstalledClientCopyIsUsedWithoutDownload) {

@@ -12,6 +12,7 @@
 #include "engine/OfflinePackExtract.h"
 #include "engine/OfflinePackHelper.h"
 #include "tests/net/CloudTestSupport.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/SimulatorClient.h"
 
 namespace {
@@ -37,9 +38,11 @@ class CloudPack : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(simulator::Reset());
     cloudtest::ClearCloudRegistry();
-    CProduct::Instance().Version.clear();
   }
   void TearDown() override { cloudtest::ClearCloudRegistry(); }
+
+  // The package check writes the version it found here.
+  CScopedValue<std::wstring> version_{CProduct::Instance().Version, L""};
 
   static ForceUpdateSettings Settings() {
     ForceUpdateSettings settings;

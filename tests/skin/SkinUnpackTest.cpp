@@ -3,21 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
-#include "common/FolderTree.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 TEST(SkinUnpack, LeftoverFolderIsEmptiedAndTheSkinUnpacked) {
-  const std::wstring folder = UserTempFolder() + L"{A44B7723-4283-41b8-B9C0-6B1983C61382}.tmp";
-  CreateFolderTree(folder);
-  testfiles::Write(folder + L"\\stale.txt", {'o', 'l', 'd'});
-  EXPECT_EQ(UnpackSkin(), folder);
-  EXPECT_FALSE(FileExists(folder + L"\\stale.txt"));
-  EXPECT_TRUE(FileExists(folder + L"\\sites.dll"));
-  EXPECT_TRUE(FileExists(folder + L"\\themes\\theme_NewInstallAir.xml"));
-  EXPECT_TRUE(FileExists(folder + L"\\themes\\NewInstallAir\\NewInstallAir.ui"));
-  DeleteFolderTree(folder);
+  const testfiles::CTempFolder skin(UserTempFolder() + L"{A44B7723-4283-41b8-B9C0-6B1983C61382}.tmp");
+  testfiles::Write(skin.File(L"stale.txt"), {'o', 'l', 'd'});
+  EXPECT_EQ(UnpackSkin(), skin.Path());
+  EXPECT_FALSE(FileExists(skin.File(L"stale.txt")));
+  EXPECT_TRUE(FileExists(skin.File(L"sites.dll")));
+  EXPECT_TRUE(FileExists(skin.File(L"themes\\theme_NewInstallAir.xml")));
+  EXPECT_TRUE(FileExists(skin.File(L"themes\\NewInstallAir\\NewInstallAir.ui")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -29,10 +30,8 @@ std::wstring BuildFolder() { return testfiles::Beside(L".."); }
 // started with (ORV_WINE_DLL_OVERRIDES, set by CTest): children inherit it.
 DWORD RunWithMarks(const std::wstring& program, const std::wstring& arguments,
                    const std::wstring& marks) {
-  SetEnvironmentVariableW(L"ORV_PLANTED_MARKS", marks.c_str());
-  const DWORD code = childprocess::Run(L"\"" + program + L"\" " + arguments, 60000);
-  SetEnvironmentVariableW(L"ORV_PLANTED_MARKS", nullptr);
-  return code;
+  CScopedEnvironment marksVariable(L"ORV_PLANTED_MARKS", marks);
+  return childprocess::Run(L"\"" + program + L"\" " + arguments, 60000);
 }
 
 std::vector<std::wstring> Marks(const std::wstring& folder) {

@@ -8,6 +8,7 @@
 #include "common/SecureWipe.h"
 #include "config/CommandParser.h"
 #include "startup/Elevation.h"
+#include "tests/support/ScopedOverrides.h"
 
 namespace {
 
@@ -234,9 +235,10 @@ TEST(CredentialSwitches, RemovedPasswordValuesAreWipedInPlace) {
     const wchar_t* plain = switches.Entries().find(L"/PASSWORD")->second.data();
     const wchar_t* encoded = switches.Entries().find(L"/PASSWORDENC")->second.data();
     g_wipes.clear();
-    SetWipeObserverForTesting(NoteWipe);
-    c.remove(switches);
-    SetWipeObserverForTesting(nullptr);
+    {
+      CScopedOverride observer(SetWipeObserverForTesting, NoteWipe);
+      c.remove(switches);
+    }
     EXPECT_TRUE(WipedInPlace(plain)) << c.name;
     EXPECT_TRUE(WipedInPlace(encoded)) << c.name;
     EXPECT_EQ(switches.ToString(), L"/S") << c.name;

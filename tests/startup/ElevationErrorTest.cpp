@@ -6,6 +6,7 @@
 
 #include "config/CommandParser.h"
 #include "startup/ElevationError.h"
+#include "tests/support/ScopedOverrides.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ class RecordingMessages : public IElevationMessages {
 
 class ElevationErrorMessage : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = CCommandParser::Global();
-    CCommandParser::Global() = CCommandParser();
-  }
-  void TearDown() override { CCommandParser::Global() = saved_; }
-  CCommandParser saved_;
+  CScopedValue<CCommandParser> switches_{CCommandParser::Global(), CCommandParser()};
 };
 
 const wchar_t kHeadline[] = L"提权失败，请以管理员权限安装";

@@ -15,6 +15,7 @@
 #include "startup/ElevationToken.h"
 #include "startup/RunAsUser.h"
 #include "startup/SingleInstanceGuards.h"
+#include "tests/support/ScopedOverrides.h"
 
 namespace {
 
@@ -105,11 +106,10 @@ TEST(SystemElevation, ExecutablePathIsThisProgram) {
 }
 
 TEST(SystemElevation, ElevatedAdministratorRunsHereAndKeepsItsSwitches) {
-  const CCommandParser saved = CCommandParser::Global();
+  CScopedValue<CCommandParser> switches(CCommandParser::Global());
   CCommandParser::Global().Parse(L"/admin=1 /x", L"C:\\dl\\OrvEntInstaller.exe");
   EXPECT_FALSE(RunElevationCheck());
   EXPECT_EQ(CCommandParser::Global().ToString(), L"/admin=1 /x");
-  CCommandParser::Global() = saved;
 }
 
 }  // namespace

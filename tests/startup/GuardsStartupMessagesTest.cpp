@@ -10,6 +10,8 @@
 #include "config/CommandParser.h"
 #include "startup/StartupMessages.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScopedOverrides.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -32,13 +34,8 @@ int WINAPI FakeMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT flags) {
 
 class SystemStartupMessages : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = CCommandParser::Global();
-    CCommandParser::Global() = CCommandParser();
-    g_box = BoxCall();
-  }
-  void TearDown() override { CCommandParser::Global() = saved_; }
-  CCommandParser saved_;
+  void SetUp() override { g_box = BoxCall(); }
+  CScopedValue<CCommandParser> switches_{CCommandParser::Global(), CCommandParser()};
 };
 
 TEST_F(SystemStartupMessages, ConfirmShowsOkCancelWithCaptionAndIcon) {
@@ -85,14 +82,13 @@ TEST_F(SystemStartupMessages, SilentRunShowsTheRealBox) {
   std::atomic<bool> seen{false};
   std::atomic<bool> done{false};
   std::thread answerer([&] {
-    const DWORD deadline = GetTickCount() + 10000;
-    while (!done && GetTickCount() < deadline) {
+    testwait::Until([&] {
       if (HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装")) {
         seen = true;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
       }
-      Sleep(50);
-    }
+      return done.load();
+    }, 10000);
   });
   const int answer = CSystemStartupMessages::Default().ShowConfirm(kStrTempFolderRepairAsk);
   done = true;

@@ -14,6 +14,7 @@
 #include "common/Registry.h"
 #include "startup/EnvironmentChecks.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -229,22 +230,6 @@ TEST(EnvironmentChecks, WineIsNotWindows2000) { EXPECT_FALSE(IsWindows2000()); }
 
 // ---- the real system, read-only or on scratch places ----
 
-// Restores this process's TMP on destruction.
-class CTmpRestorer {
- public:
-  CTmpRestorer() {
-    wchar_t value[32768];
-    const DWORD n = GetEnvironmentVariableW(L"TMP", value, 32768);
-    had_ = n > 0 && n < 32768;
-    if (had_) value_.assign(value, n);
-  }
-  ~CTmpRestorer() { SetEnvironmentVariableW(L"TMP", had_ ? value_.c_str() : nullptr); }
-
- private:
-  bool had_ = false;
-  std::wstring value_;
-};
-
 TEST(TempFolderSystem, ReadsTheExistingTempFolder) {
   CTempFolderSystem system;
   const std::wstring temp = system.ReadTempFolder(260);
@@ -286,7 +271,7 @@ TEST(TempFolderSystem, VersionAndShellFolders) {
 }
 
 TEST(TempFolderSystem, ProcessTmpIsWhatTheNextReadSees) {
-  CTmpRestorer restore;
+  CScopedEnvironment restore(L"TMP");
   testfiles::CTempFolder scratch;
   CTempFolderSystem system;
   ASSERT_TRUE(system.SetProcessTmp(scratch.Path()));

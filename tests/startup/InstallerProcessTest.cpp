@@ -14,7 +14,10 @@
 #include "common/Handle.h"
 #include "tests/support/ClientFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/SimulatorClient.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -27,25 +30,15 @@ std::wstring FolderOfThisTest() {
 
 std::wstring InstallerPath() { return FolderOfThisTest() + L"\\..\\" ORV_INSTALLER_EXE_NAME; }
 
-// The installer program to run: the real one, or a test variant beside the
-// test program.
-std::wstring gProgram;
-std::wstring ProgramPath() { return gProgram.empty() ? InstallerPath() : gProgram; }
+// A test variant of the installer, beside the test program.
+std::wstring VariantPath(const wchar_t* name) { return FolderOfThisTest() + L"\\" + name; }
 
-std::wstring TempFile(const wchar_t* prefix) {
-  wchar_t dir[MAX_PATH], file[MAX_PATH];
-  GetTempPathW(MAX_PATH, dir);
-  GetTempFileNameW(dir, prefix, 0, file);
-  return file;
-}
-
-// Starts the installer with |arguments| and ORV_STARTUP_TRACE set, waits,
-// and returns its exit code.
-DWORD RunInstaller(const std::wstring& arguments, const std::wstring& tracePath) {
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", tracePath.c_str());
-  const DWORD code = childprocess::Run(L"\"" + ProgramPath() + L"\" " + arguments, 60000);
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
-  return code;
+// Starts |program| (the real installer unless a variant is named) with
+// |arguments| and ORV_STARTUP_TRACE set, waits, and returns its exit code.
+DWORD RunInstaller(const std::wstring& arguments, const std::wstring& tracePath,
+                   const std::wstring& program = InstallerPath()) {
+  CScopedEnvironment trace(L"ORV_STARTUP_TRACE", tracePath);
+  return childprocess::Run(L"\"" + program + L"\" " + arguments, 60000);
 }
 
 // What a run that showed the installer's message box left.
@@ -62,18 +55,21 @@ struct BoxRun {
 BoxRun RunAnsweringBox(const std::wstring& program, const std::wstring& arguments,
                        const std::wstring& tracePath, WPARAM answer) {
   BoxRun run;
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", tracePath.c_str());
   std::wstring commandLine = L"\"" + program + L"\" " + arguments;
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
-  const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
-                                      nullptr, nullptr, &si, &pi);
-  SetEnvironmentVariableW(L"ORV_STARTUP_TRACE", nullptr);
+  BOOL started = FALSE;
+  {
+    CScopedEnvironment trace(L"ORV_STARTUP_TRACE", tracePath);
+    started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi);
+  }
   if (!started) return run;
   CHandle process(pi.hProcess), thread(pi.hThread);
-  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
+  testwait::Until([&] {
+    if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) return true;
     HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
-    if (!box) continue;
+    if (!box) return false;
     run.boxShown = true;
     wchar_t buffer[256] = {};
     for (HWND child = nullptr; (child = FindWindowExW(box, child, L"Static", nullptr)) != nullptr;) {
@@ -82,11 +78,27 @@ BoxRun RunAnsweringBox(const std::wstring& program, const std::wstring& argument
     }
     if (run.answeredTick == 0) run.answeredTick = GetTickCount();
     PostMessageW(box, WM_COMMAND, answer, 0);
-  }
+    return false;
+  }, 10000);
   if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
   run.endedTick = GetTickCount();
   GetExitCodeProcess(process.Get(), &run.exitCode);
   return run;
+}
+
+// The statistics requests recorded so far, once there are |count| of them
+// (or after five seconds).
+std::vector<std::string> WaitForStats(size_t count) {
+  std::vector<std::string> targets;
+  testwait::Until([&] { return (targets = simulator::StatTargets()).size() >= count; }, 5000);
+  return targets;
+}
+
+bool AnyContains(const std::vector<std::string>& targets, const char* text) {
+  for (const std::string& t : targets) {
+    if (t.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> ReadLines(const std::wstring& path) {
@@ -109,8 +121,8 @@ std::vector<std::string> ReadLines(const std::wstring& path) {
 }
 
 TEST(InstallerProcess, SilentRunWalksTheStartUpStepsAndExitsWithOne) {
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
   const std::vector<std::string> expected = {
       "1-locale", "2-parse", "3-elevation", "4-single-instance", "5-ui-thread", "6-os-check",
@@ -120,20 +132,17 @@ TEST(InstallerProcess, SilentRunWalksTheStartUpStepsAndExitsWithOne) {
       "20-mutexes", "20-module", "20-com", "20-statistics", "20-feature-images", "20-graphics",
       "20-firewall"};
   EXPECT_EQ(ReadLines(trace), expected);
-  DeleteFileW(trace.c_str());
 }
 
 // The run log an administrator asks for: every step and decision, the exit
 // code, and never a password.
 TEST(InstallerProcess, RunLogHoldsTheStepsAndNoPassword) {
-  const std::wstring log = TempFile(L"log");
-  DeleteFileW(log.c_str());
-  const std::wstring trace = TempFile(L"trc");
+  testfiles::CTempFolder temp;
+  const std::wstring log = temp.File(L"run.log");
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S /PASSWORD=Secret123 /log=\"" + log + L"\"", trace), 1u);
-  DeleteFileW(trace.c_str());
   std::string text;
   for (const std::string& line : ReadLines(log)) text += line + "\n";
-  DeleteFileW(log.c_str());
   for (const char* expected :
        {"step: 3-elevation", "step: 19-main-dialog", "step: 20-firewall", "/PASSWORD=***",
         ": allowed", "statistics: event 100", "exit: exit code 1"}) {
@@ -193,19 +202,12 @@ TEST_F(InstallerResources, FileVersionAndIcon) {
 
 namespace {
 
-using simulator::StatTargets;
-
 TEST(InstallerProcess, NormalStartReportsItsStartAndParent) {
   ASSERT_TRUE(simulator::Reset());
-  const std::wstring trace = TempFile(L"trc");
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
-  DeleteFileW(trace.c_str());
-  std::vector<std::string> targets;
-  for (int i = 0; i < 50; ++i) {
-    targets = StatTargets();
-    if (targets.size() >= 2) break;
-    Sleep(100);
-  }
+  const std::vector<std::string> targets = WaitForStats(2);
   bool started = false, parent = false;
   for (const std::string& t : targets) {
     started |= t.find("soft=1000&status=100&") != std::string::npos;
@@ -243,15 +245,14 @@ class CWindows2000For {
 
 TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
   CWindows2000For win2k(ORV_INSTALLER_EXE_NAME);
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   const BoxRun run = RunAnsweringBox(InstallerPath(), L"", trace, IDCANCEL);  // no compatible build
   EXPECT_TRUE(run.boxShown);
   EXPECT_EQ(run.exitCode, 1u);
   const std::vector<std::string> steps = ReadLines(trace);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), "6-os-check");  // nothing after the refusal, no teardown
-  DeleteFileW(trace.c_str());
 }
 
 }  // namespace
@@ -268,22 +269,19 @@ TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   // The window is made before it is shown: wait (with a deadline) until it
   // is visible.
   HWND window = nullptr;
-  const DWORD deadline = GetTickCount() + 10000;
-  while (GetTickCount() < deadline) {
+  testwait::Until([&] {
     window = FindWindowW(L"QOrvInstallerMainWnd", nullptr);
-    if (window && IsWindowVisible(window)) break;
-    Sleep(50);
-  }
+    return window && IsWindowVisible(window);
+  }, 10000);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindowVisible(window));
 
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"", trace), 1u);
   const std::vector<std::string> steps = ReadLines(trace);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), "4-single-instance");  // handed over, nothing else
-  DeleteFileW(trace.c_str());
   EXPECT_EQ(WaitForSingleObject(first.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));  // still running
 
   PostMessageW(window, WM_CLOSE, 0, 0);
@@ -302,15 +300,14 @@ TEST(InstallerProcess, SilentEnterpriseShortCutEndsWithoutWindowOrStatistics) {
   CClientFolder client;
   client.AddEnterpriseClient();
   client.Register();
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S /corp=1", trace), 1u);
   const std::vector<std::string> steps = ReadLines(trace);
   ASSERT_GE(steps.size(), 2u);
   EXPECT_EQ(steps[steps.size() - 2], "9-enterprise-short-cut");
   EXPECT_EQ(steps.back(), "exit-firewall");
-  DeleteFileW(trace.c_str());
-  Sleep(500);
+  testwait::Quiet(500);  // no report may follow
   EXPECT_TRUE(simulator::StatTargets().empty());
 }
 
@@ -325,21 +322,16 @@ TEST(InstallerProcess, TerminalManagementProductIsNotInstalledOver) {
   client.Add(L"hipsver.dll");
   client.Add(L"Orvcactus.tpi", true, L"wardcore\\Orvcactus.tpi");
   client.Register();
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
   const std::vector<std::string> steps = ReadLines(trace);
   ASSERT_FALSE(steps.empty());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "16-installed-client"), steps.end());
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "17-parent-process"), steps.end());
   EXPECT_EQ(steps.back(), "exit-firewall");
-  DeleteFileW(trace.c_str());
-  bool refused = false;
-  for (int i = 0; i < 50 && !refused; ++i) {
-    for (const std::string& t : simulator::StatTargets()) refused |= t.find("status=134&") != std::string::npos;
-    Sleep(100);
-  }
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(
+      testwait::Until([] { return AnyContains(simulator::StatTargets(), "status=134&"); }, 5000));
 }
 
 TEST(InstallerProcess, InstalledClientIsReportedAtStart) {
@@ -347,45 +339,23 @@ TEST(InstallerProcess, InstalledClientIsReportedAtStart) {
   CClientFolder client;
   client.AddEnterpriseClient();
   client.Register();
-  const std::wstring trace = TempFile(L"trc");
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
-  DeleteFileW(trace.c_str());
-  bool reported = false;
-  for (int i = 0; i < 50 && !reported; ++i) {
-    for (const std::string& t : simulator::StatTargets()) {
-      reported |= t.find("soft=2000&status=19&") != std::string::npos;  // no tray running
-    }
-    Sleep(100);
-  }
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(testwait::Until(  // no tray running
+      [] { return AnyContains(simulator::StatTargets(), "soft=2000&status=19&"); }, 5000));
 }
 
 }  // namespace
 
 namespace {
 
-std::vector<std::string> WaitForStats(size_t count) {
-  std::vector<std::string> targets;
-  for (int i = 0; i < 50 && (targets = simulator::StatTargets()).size() < count; ++i) Sleep(100);
-  return targets;
-}
-
-bool AnyContains(const std::vector<std::string>& targets, const char* text) {
-  for (const std::string& t : targets) {
-    if (t.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST(InstallerVariants, ForeignDownloadAddressIsRefusedWithReport24) {
   ASSERT_TRUE(simulator::Reset());
-  gProgram = FolderOfThisTest() + L"\\installer_foreign_url.exe";
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
-  EXPECT_EQ(RunInstaller(L"/S", trace), 1u);
-  gProgram.clear();
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
+  EXPECT_EQ(RunInstaller(L"/S", trace, VariantPath(L"installer_foreign_url.exe")), 1u);
   const std::vector<std::string> steps = ReadLines(trace);
-  DeleteFileW(trace.c_str());
   ASSERT_FALSE(steps.empty());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "12-download-addresses"), steps.end());
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "13-engine"), steps.end());
@@ -394,15 +364,14 @@ TEST(InstallerVariants, ForeignDownloadAddressIsRefusedWithReport24) {
 
 TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
   ASSERT_TRUE(simulator::Reset());
-  const std::wstring trace = TempFile(L"trc");
-  DeleteFileW(trace.c_str());
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   const BoxRun run =
-      RunAnsweringBox(FolderOfThisTest() + L"\\installer_no_engine.exe", L"/S", trace, IDOK);
+      RunAnsweringBox(VariantPath(L"installer_no_engine.exe"), L"/S", trace, IDOK);
   EXPECT_EQ(run.exitCode, 1u);
   // Shown even when silent.
   EXPECT_NE(run.boxText.find(L"加载网络模块失败，无法继续安装。"), std::wstring::npos);
   const std::vector<std::string> steps = ReadLines(trace);
-  DeleteFileW(trace.c_str());
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "14-report-started"), steps.end());
   const std::vector<std::string> stats = WaitForStats(2);
   EXPECT_TRUE(AnyContains(stats, "soft=1000&status=101&"));
@@ -415,10 +384,10 @@ TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
 // reports (3000 ms), and no longer: nothing waits a second time, and the
 // process ends with the senders still blocked.
 DWORD ExitAfterTheEngineBox() {
-  const std::wstring trace = TempFile(L"trc");
+  testfiles::CTempFolder temp;
+  const std::wstring trace = temp.File(L"trace.txt");
   const BoxRun run =
-      RunAnsweringBox(FolderOfThisTest() + L"\\installer_no_engine.exe", L"/S", trace, IDOK);
-  DeleteFileW(trace.c_str());
+      RunAnsweringBox(VariantPath(L"installer_no_engine.exe"), L"/S", trace, IDOK);
   EXPECT_EQ(run.exitCode, 1u);
   EXPECT_TRUE(run.boxShown);
   return run.endedTick - run.answeredTick;

@@ -8,6 +8,7 @@
 
 #include "common/FileLinks.h"
 #include "common/Handle.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -87,11 +88,7 @@ bool StartHostProgram(const std::wstring& program, const std::wstring& arguments
 
 // Waits up to two seconds for a host program's effect.
 bool AwaitLink(const std::wstring& link, bool present) {
-  for (int i = 0; i < 200; ++i) {
-    if (IsLink(link) == present) return true;
-    Sleep(10);
-  }
-  return false;
+  return testwait::Until([&] { return IsLink(link) == present; }, 2000);
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }

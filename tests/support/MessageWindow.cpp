@@ -1,5 +1,7 @@
 #include "tests/support/MessageWindow.h"
 
+#include "tests/support/TestWait.h"
+
 HWND CreateMessageWindow(const wchar_t* className, WNDPROC proc) {
   WNDCLASSW wc = {};
   wc.lpfnWndProc = proc;
@@ -10,10 +12,9 @@ HWND CreateMessageWindow(const wchar_t* className, WNDPROC proc) {
 }
 
 void PumpMessagesUntil(const std::function<bool()>& done, DWORD limitMs) {
-  const DWORD start = GetTickCount();
-  MSG msg;
-  while (!done() && GetTickCount() - start < limitMs) {
+  testwait::Until([&] {
+    MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  }
+    return done();
+  }, limitMs);
 }

@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "common/Handle.h"
 
@@ -53,6 +54,11 @@ CTempFolder::CTempFolder() {
   wchar_t name[64];
   StringFromGUID2(guid, name, 64);
   path_ = std::wstring(temp) + L"orvtest-" + name;
+  CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+CTempFolder::CTempFolder(std::wstring path) : path_(std::move(path)) {
+  while (!path_.empty() && path_.back() == L'\\') path_.pop_back();
   CreateDirectoryW(path_.c_str(), nullptr);
 }
 

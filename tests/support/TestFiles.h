@@ -17,10 +17,14 @@ std::wstring Beside(const std::wstring& relative);
 Bytes Read(const std::wstring& path);
 void Write(const std::wstring& path, const Bytes& bytes);
 
-// A fresh empty folder under the temporary folder, removed on destruction.
+// A fresh empty folder under the temporary folder, removed with everything
+// below it on destruction.
 class CTempFolder {
  public:
   CTempFolder();
+  // The folder at |path| instead, a fixed place that the code under test
+  // uses: made when missing, removed on destruction all the same.
+  explicit CTempFolder(std::wstring path);
   ~CTempFolder();
   CTempFolder(const CTempFolder&) = delete;
   CTempFolder& operator=(const CTempFolder&) = delete;

@@ -24,7 +24,9 @@
 #include "telemetry/OwnVersion.h"
 #include "telemetry/StatisticsRequests.h"
 #include "telemetry/StatisticsService.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/SimulatorClient.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -34,9 +36,11 @@ std::wstring TestMachineId() { return L"0123456789abcdef0123456789abcdef"; }
 
 using simulator::StatTargets;
 
+// The statistics requests recorded so far, once there are |count| of them
+// (or after ten seconds).
 std::vector<std::string> WaitForTargets(size_t count) {
   std::vector<std::string> targets;
-  for (int i = 0; i < 100 && (targets = StatTargets()).size() < count; ++i) Sleep(100);
+  testwait::Until([&] { return (targets = StatTargets()).size() >= count; }, 10000);
   return targets;
 }
 
@@ -62,10 +66,14 @@ class StatisticsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(simulator::Reset());
-    SetMachineIdProvider(TestMachineId);
     SetEnableUE(nullptr);
   }
   void TearDown() override { SetEnableUE(nullptr); }
+
+  CScopedOverride<MachineIdProvider> machineId_{SetMachineIdProvider, TestMachineId};
+  // StartStatistics makes the service the process's statistics: not past
+  // the test.
+  CScopedOverride<IInstallStatistics*> installed_{InstallStatistics, nullptr};
 };
 
 TEST_F(StatisticsTest, QueuedReportsLeaveInOrderWithTheChannelOfTheirTime) {
@@ -122,7 +130,7 @@ TEST_F(StatisticsTest, MachineIdIsComputedOutsideTheQueueLock) {
   gIdEntered = entered.Get();
   gIdRelease = release.Get();
   gIdCalls = 0;
-  SetMachineIdProvider(SlowMachineId);
+  machineId_.Set(SlowMachineId);
   CInstCompReporter& reporter = CInstCompReporter::Instance();
   std::thread reporting([&] { reporter.Report(6); });
   ASSERT_EQ(WaitForSingleObject(entered.Get(), 5000), WAIT_OBJECT_0);
@@ -136,7 +144,7 @@ TEST_F(StatisticsTest, MachineIdIsComputedOutsideTheQueueLock) {
   other.wait();
   EXPECT_TRUE(answered) << "the queue waited for another report's machine identifier";
   EXPECT_EQ(reporter.Pending(), 2u);
-  SetMachineIdProvider(TestMachineId);
+  machineId_.Set(TestMachineId);
   StartStatistics();
   StopStatistics();
   EXPECT_EQ(WaitForTargets(2).size(), 2u);
@@ -146,17 +154,13 @@ TEST_F(StatisticsTest, MachineIdIsComputedOutsideTheQueueLock) {
 // proxy: the request leaves in a proxy's absolute form (Wine 8 then sends
 // it to the loopback host itself rather than through the proxy port).
 TEST_F(StatisticsTest, QueuedReportsGoThroughTheConfiguredProxy) {
-  const bool direct = false;
-  SetDirectConnectionForTesting(&direct);
-  CProduct::Instance().proxyHost = L"127.0.0.1";
-  CProduct::Instance().proxyPort = endpoints::kTestProxyPort;
+  CScopedDirectConnection direct(false);
+  CScopedValue proxyHost(CProduct::Instance().proxyHost, L"127.0.0.1");
+  CScopedValue proxyPort(CProduct::Instance().proxyPort, endpoints::kTestProxyPort);
   CInstCompReporter::Instance().SetFrom(L"safebeta_new");
   CInstCompReporter::Instance().Report(17);
   StartStatistics();
   StopStatistics();
-  CProduct::Instance().proxyHost.clear();
-  CProduct::Instance().proxyPort = 0;
-  SetDirectConnectionForTesting(nullptr);
   EXPECT_EQ(WaitForTargets(1),
             std::vector<std::string>{"http://127.0.0.1:" + std::to_string(endpoints::kStatPort) +
                                      Queued(17, 0, "safebeta_new")});
@@ -208,7 +212,7 @@ TEST_F(StatisticsTest, OptOutSilencesImmediateReportsOnly) {
   CInstCompReporter::Instance().Report(14);
   StartStatistics();
   StopStatistics();
-  Sleep(1500);
+  testwait::Quiet(1500);  // the immediate report must never come
   const std::vector<std::string> targets = StatTargets();
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0], Queued(14, 0, "ent_online"));

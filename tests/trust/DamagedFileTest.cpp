@@ -4,7 +4,9 @@
 
 #include "common/Handle.h"
 #include "tests/support/ClientFolder.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -27,22 +29,26 @@ ProbeResult RunProbe(const std::wstring& file) {
   ProbeResult result;
   testfiles::CTempFolder temp;
   const std::wstring trace = temp.File(L"firewall.txt");
-  SetEnvironmentVariableW(L"ORV_FIREWALL_TRACE", trace.c_str());
   std::wstring commandLine = L"\"" + testfiles::Beside(L"damaged_file_probe.exe") + L"\" \"" + file + L"\"";
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
-  const BOOL started =
-      CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-  SetEnvironmentVariableW(L"ORV_FIREWALL_TRACE", nullptr);
+  BOOL started = FALSE;
+  {
+    CScopedEnvironment firewallTrace(L"ORV_FIREWALL_TRACE", trace);
+    started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi);
+  }
   if (!started) return result;
   CHandle process(pi.hProcess), thread(pi.hThread);
-  for (int i = 0; i < 200 && WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT; ++i) {
+  testwait::Until([&] {
+    if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) return true;
     HWND box = FindWindowW(L"#32770", L"Orv安全卫士");
-    if (!box) continue;
+    if (!box) return false;
     result.boxShown = true;
     EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&result.text));
     PostMessageW(box, WM_COMMAND, IDNO, 0);
-  }
+    return false;
+  }, 10000);
   if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 0xDEAD);
   GetExitCodeProcess(process.Get(), &result.exitCode);
   if (GetFileAttributesW(trace.c_str()) != INVALID_FILE_ATTRIBUTES) {
