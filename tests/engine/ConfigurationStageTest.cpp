@@ -48,48 +48,41 @@ TEST_F(ConfigurationStageTest, SignedDescriptorIsReadAndEverythingCleanedUp) {
   EXPECT_TRUE(Gone(savePath_ + L".dir"));
 }
 
-TEST_F(ConfigurationStageTest, UnsignedOrMissingDescriptorIsNotRead) {
-  for (const wchar_t* fixture : {L"config_unsigned.cab", L"config_no_descriptor.cab"}) {
+// A descriptor that is unsigned or missing is not read (the feature file
+// still is); a configuration cabinet holds two small text files, so one that
+// unpacks to more (a member too large, too much together, too many members)
+// is refused as a whole, even with a correctly signed descriptor inside.
+TEST(ConfigurationStage, DescriptorsNotReadAndCabinetsRefused) {
+  const Lines notRead = {"report 19 time", "event 1000/10", "event 129", "event 1000/9"};
+  const Lines refused = {"report 19 time", "event 1000/10", "event 129", "report 29"};
+  const struct {
+    const wchar_t* fixture;
+    Lines statistics;
+    size_t featureFiles;
+  } cases[] = {
+      {L"config_unsigned.cab", notRead, 1},
+      {L"config_no_descriptor.cab", notRead, 1},
+      {L"config_huge_member.cab", refused, 0},
+      {L"config_large_total.cab", refused, 0},
+      {L"config_many_members.cab", refused, 0},
+  };
+  for (const auto& c : cases) {
     CRecordingStatistics statistics;
     CProduct product;
     std::vector<std::wstring> handed;
     CConfigurationStage stage(product, statistics,
                               [&](const std::wstring& ini) { handed.push_back(ini); });
     const std::wstring save = CConfigurationStage::MakeSavePath();
-    CopyFileW(testfiles::Beside(std::wstring(L"fixtures\\") + fixture).c_str(), save.c_str(), FALSE);
-    EXPECT_FALSE(stage.OnDownloaded(save, 5)) << fixture;
-    EXPECT_EQ(product.Product, L"") << fixture;
-    EXPECT_EQ(statistics.Lines(),
-              (Lines{"report 19 time", "event 1000/10", "event 129", "event 1000/9"}))
-        << fixture;
-    EXPECT_EQ(handed.size(), 1u) << fixture;  // custom_wnd.ini is read whatever the outcome
-    EXPECT_TRUE(Gone(save + L".dir")) << fixture;
-  }
-}
-
-// A configuration cabinet holds two small text files; one that unpacks to
-// more (a member too large, too much together, too many members) is
-// refused as a whole, even with a correctly signed descriptor inside.
-TEST_F(ConfigurationStageTest, OversizedCabinetsAreRefused) {
-  for (const wchar_t* fixture :
-       {L"config_huge_member.cab", L"config_large_total.cab", L"config_many_members.cab"}) {
-    CRecordingStatistics statistics;
-    CProduct product;
-    std::vector<std::wstring> handed;
-    CConfigurationStage stage(product, statistics,
-                              [&](const std::wstring& ini) { handed.push_back(ini); });
-    const std::wstring save = CConfigurationStage::MakeSavePath();
-    ASSERT_TRUE(CopyFileW(testfiles::Beside(std::wstring(L"fixtures\\") + fixture).c_str(),
+    ASSERT_TRUE(CopyFileW(testfiles::Beside(std::wstring(L"fixtures\\") + c.fixture).c_str(),
                           save.c_str(), FALSE))
-        << fixture;
-    EXPECT_FALSE(stage.OnDownloaded(save, 5)) << fixture;
-    EXPECT_EQ(product.Product, L"") << fixture;
-    EXPECT_EQ(statistics.Lines(),
-              (Lines{"report 19 time", "event 1000/10", "event 129", "report 29"}))
-        << fixture;
-    EXPECT_TRUE(handed.empty()) << fixture;
-    EXPECT_TRUE(Gone(save)) << fixture;
-    EXPECT_TRUE(Gone(save + L".dir")) << fixture;
+        << c.fixture;
+    EXPECT_FALSE(stage.OnDownloaded(save, 5)) << c.fixture;
+    EXPECT_EQ(product.Product, L"") << c.fixture;
+    EXPECT_EQ(statistics.Lines(), c.statistics) << c.fixture;
+    EXPECT_EQ(handed.size(), c.featureFiles) << c.fixture;
+    EXPECT_TRUE(GetFileAttributesW(save.c_str()) == INVALID_FILE_ATTRIBUTES) << c.fixture;
+    EXPECT_TRUE(GetFileAttributesW((save + L".dir").c_str()) == INVALID_FILE_ATTRIBUTES)
+        << c.fixture;
   }
 }
 
