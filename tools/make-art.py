@@ -77,14 +77,6 @@ def read_manifest(path):
     return pictures, icons
 
 
-def sources(pictures, icons):
-    """Every SVG file the table names, once, in table order."""
-    names = [p.source for p in pictures]
-    for icon in icons:
-        names.extend(source for _, source in icon.images)
-    return list(dict.fromkeys(names))
-
-
 # --- PNG reading and writing ------------------------------------------------
 
 def _chunks(data):
@@ -276,15 +268,10 @@ def main():
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--out", required=True, help="folder of the generated pictures")
     parser.add_argument("--rc", help="resource script to write")
-    parser.add_argument("--list-sources", action="store_true",
-                        help="print the SVG files the table names and stop")
     args = parser.parse_args()
 
     pictures, icons = read_manifest(args.manifest)
     art_dir = os.path.dirname(os.path.abspath(args.manifest))
-    if args.list_sources:
-        print(";".join(sources(pictures, icons)))
-        return
     os.makedirs(args.out, exist_ok=True)
     for picture in pictures:
         make_picture(picture, art_dir, args.out)
