@@ -7,7 +7,7 @@ PACKAGES="
   make cmake python3 git file
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine64 wine32:i386
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick librsvg2-bin
   fonts-wqy-microhei fonts-wine
   gcab cabextract
   googletest
