@@ -29,6 +29,7 @@ enum StringId : unsigned {
   kStrTempFolderRepairAsk = 191,    // the temporary folder is broken: repair?
   kStrTempFolderRepairFailed = 192,
   kStrTempFolderNotRepaired = 193,
+  kStrCommonFontFace = 194,         // base face of the named fonts ("宋体")
   kStrRotatingDiskHint = 201,       // "所选磁盘 %s 为普通盘,..."
 
   // Texts of the installer's system message boxes and prompts.
@@ -137,6 +138,13 @@ enum EventCode : int {
   kEventVersionLower = 132,
   kEventNoDiskSpace = 133,
   kEventTerminalManagement = 134,
+};
+
+// ---------------------------------------------------------------------------
+// Pictures (resource type "PNG").
+enum PngId : unsigned {
+  kPngSeparatorLine = 317,
+  kPngMissingImage = 318,  // drawn for a custom item whose picture is missing
 };
 
 // ---------------------------------------------------------------------------

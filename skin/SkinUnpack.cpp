@@ -4,6 +4,7 @@
 
 #include "common/FileSystem.h"
 #include "common/PrivateFolder.h"
+#include "skin/SkinFolders.h"
 #include "cabinet/ResourceUnpacker.h"
 
 namespace {
@@ -30,11 +31,21 @@ void ScheduleDeletes(const std::wstring& target) {
 
 }  // namespace
 
-std::wstring UnpackSkin() {
+namespace {
+
+std::wstring UnpackSomewhere() {
   const std::wstring temp = UserTempFolder();
   if (UnpackInto(temp)) return temp + kFolderName;
   const std::wstring appData = UserAppDataFolder();
   if (!UnpackInto(appData)) return std::wstring();
   ScheduleDeletes(appData + kFolderName);
   return appData + kFolderName;
+}
+
+}  // namespace
+
+std::wstring UnpackSkin() {
+  const std::wstring folder = UnpackSomewhere();
+  if (!folder.empty()) SetSkinUnpackFolder(folder);
+  return folder;
 }

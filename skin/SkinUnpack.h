@@ -7,5 +7,6 @@
 // folder (common/PrivateFolder.h) after whatever stood there is removed, or,
 // when that fails, into the same folder of the application-data folder,
 // whose files are then registered for deletion at the next restart.
-// Answers the folder, or empty when both attempts failed.
+// Answers the folder (also kept for the process, skin/SkinFolders.h), or
+// empty when both attempts failed.
 std::wstring UnpackSkin();

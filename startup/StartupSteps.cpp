@@ -21,7 +21,12 @@
 #include "startup/ParentProcess.h"
 #include "startup/SingleInstance.h"
 #include "startup/SingleInstanceMutexes.h"
+#include "skin/CommonFont.h"
+#include "skin/CommonImage.h"
+#include "skin/GdiplusApi.h"
+#include "skin/SkinLoad.h"
 #include "skin/SkinUnpack.h"
+#include "skin/ThemeManager.h"
 #include "telemetry/Statistics.h"
 #include "telemetry/StatisticsService.h"
 #include "telemetry/OwnVersion.h"
@@ -85,7 +90,13 @@ bool CStartupSteps::IsSilentEnterpriseShortCut() {
          IsInstalledSaasClient();
 }
 
-void CStartupSteps::StartServices() { StartStatistics(); }
+void CStartupSteps::StartServices() {
+  StartStatistics();
+  CThemeManager::Instance().InitFont();
+  CCommonFont::BaseFont();
+  gdip::Api();
+  graphics_ = std::make_unique<CGdiplusInitializer>();
+}
 bool CStartupSteps::CheckTempFolder() { return ::CheckTempFolder(); }
 bool CStartupSteps::CheckDownloadAddresses() {
   for (unsigned id : {kStrPackageUrl, kStrBetaPackageUrl, kStrConfigCabUrl}) {
@@ -146,7 +157,8 @@ void CStartupSteps::ReportParentProcess() {
   const DWORD parent = ParentProcessId();
   if (parent != 0) Statistics().SendInstStatEx(kEventParentProcess, L"parent=" + ProcessImageName(parent));
 }
-void CStartupSteps::LoadTheme() {}
+// The wizard does not depend on the UI library: its answer is not used.
+void CStartupSteps::LoadTheme() { LoadSkinIntoUiLibrary(); }
 
 void CStartupSteps::RunMainDialog(int showCommand) {
   RunMainDialogLoop(instance_, CCommandParser::IsSilent() ? SW_HIDE : showCommand);
@@ -161,7 +173,11 @@ void CStartupSteps::UninitializeCom() {
 }
 
 void CStartupSteps::StopStatistics() { ::StopStatistics(); }
-void CStartupSteps::DisposeFeatureImages() {}
-void CStartupSteps::ShutdownGraphics() {}
+// The custom items' pictures are GDI+ bitmaps: they go before GDI+ does.
+void CStartupSteps::DisposeFeatureImages() { CCommonImage::Instance().Clear(); }
+void CStartupSteps::ShutdownGraphics() {
+  CCommonImage::Instance().Clear();
+  graphics_.reset();
+}
 // The removal InitApplication registered, run now and only once.
 void CStartupSteps::RemoveFirewallRule() { RunBeforeExit(); }

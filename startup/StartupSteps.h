@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "skin/GdiplusInitializer.h"
 #include "startup/StartupSequence.h"
 
 // The start-up steps as they run in the installer process. Steps whose
@@ -41,4 +44,6 @@ class CStartupSteps : public IStartupSteps {
  private:
   HINSTANCE instance_;
   bool comInitialized_ = false;
+  // GDI+ from step 10 until the graphics are shut down.
+  std::unique_ptr<CGdiplusInitializer> graphics_;
 };

@@ -1,0 +1,96 @@
+#include "skin/SkinLoad.h"
+
+#include <string>
+
+#include "common/ComPtr.h"
+#include "common/FileSystem.h"
+#include "common/RunLog.h"
+#include "skin/SkinFolders.h"
+#include "skin/UiLibrary.h"
+#include "trust/TrustedFile.h"
+
+namespace {
+
+// The library stays loaded and its root object alive for the process.
+struct UiLibrary {
+  HMODULE module = nullptr;
+  CComPtr<ui::IRoot> root;
+  ui::IMainThreadClub* club = nullptr;
+  bool clubAsked = false;
+};
+
+UiLibrary& Library() {
+  static UiLibrary library;
+  return library;
+}
+
+template <typename Fn>
+Fn Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+bool Fail(const std::wstring& why) {
+  runlog::Write(L"skin", L"not handed to the UI library: " + why);
+  return false;
+}
+
+bool CreateRoot(UiLibrary& library) {
+  if (!library.module) {
+    library.module = LoadTrustedLibrary(WithBackslash(SkinUnpackFolder()) + L"sites.dll");
+  }
+  if (!library.module) return false;
+  const auto getClassObject = Export<ui::GetClassObjectFn>(library.module, "DllGetClassObject");
+  if (!getClassObject) return false;
+  library.root.Reset();
+  CComPtr<IClassFactory> factory;
+  if (FAILED(getClassObject(ui::kRootClass, IID_IClassFactory,
+                            reinterpret_cast<void**>(factory.Receive()))) ||
+      !factory) {
+    return false;
+  }
+  return SUCCEEDED(factory->CreateInstance(nullptr, ui::kRootInterface,
+                                           reinterpret_cast<void**>(library.root.Receive()))) &&
+         library.root;
+}
+
+void AttachMainThread(UiLibrary& library) {
+  if (!library.clubAsked) {
+    const auto getClub = Export<ui::GetMainThreadClubFn>(library.module, "GetMainThreadClub");
+    library.club = getClub ? getClub() : nullptr;
+    library.clubAsked = true;
+  }
+  if (library.club) library.club->Attach();
+}
+
+bool GiveSkin(ui::IRoot* root, const std::wstring& themes) {
+  CComPtr<IUnknown> manager;
+  if (FAILED(root->GetSkinManager(manager.Receive())) || !manager) return false;
+  CComPtr<ui::ISkinManager> skin;
+  if (FAILED(manager->QueryInterface(ui::kSkinManagerInterface,
+                                     reinterpret_cast<void**>(skin.Receive()))) ||
+      !skin) {
+    return false;
+  }
+  const std::wstring package = themes + L"\\NewInstallAir\\NewInstallAir.ui";
+  if (!FileExists(package)) return false;
+  const CBstr theme(themes + L"\\theme_NewInstallAir.xml");
+  const CBstr packagePath(package);
+  skin->LoadTheme(theme.Get());
+  skin->LoadPackage(packagePath.Get());
+  return true;
+}
+
+}  // namespace
+
+bool LoadSkinIntoUiLibrary() {
+  if (SkinUnpackFolder().empty()) return Fail(L"the skin was not unpacked");
+  const std::wstring themes = ThemesFolder();
+  // The theme description names its pictures relative to this folder.
+  SetCurrentDirectoryW(themes.c_str());
+  UiLibrary& library = Library();
+  if (!CreateRoot(library)) return Fail(L"no root object");
+  AttachMainThread(library);
+  if (!GiveSkin(library.root.Get(), themes)) return Fail(L"the skin manager refused the skin");
+  runlog::Write(L"skin", L"handed to the UI library");
+  return true;
+}
