@@ -11,8 +11,8 @@ string(REPLACE "143 ORV_STR_PACKAGE_URL" "143 \"http://evil.example/safe_online/
 if(_foreign STREQUAL _strings)
   message(FATAL_ERROR "InstallerVariants.cmake: string 143 (ORV_STR_PACKAGE_URL) is no longer in resources/strings.rc")
 endif()
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc "${_foreign}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/variants/PlainStrings.rc "${_strings}")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc CONTENT "${_foreign}" @ONLY)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/variants/PlainStrings.rc CONTENT "${_strings}" @ONLY)
 
 function(orv_installer_variant name rc)
   add_executable(${name} WIN32
