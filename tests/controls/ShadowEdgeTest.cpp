@@ -165,6 +165,18 @@ TEST(ShadowEdge, OneLayeredDisabledRingPerShadow) {
 
   owner.shadow.reset();
   EXPECT_FALSE(IsWindow(window)) << "released with its window";
+
+  // An owner that goes first takes its shadow window along; the object
+  // stays usable and is released later.
+  ShadowEdgePtr orphan = CreateShadowEdge();
+  HWND orphanWindow = nullptr;
+  {
+    CTestPage shortLived(RECT{10, 10, 110, 60});
+    orphanWindow = orphan->Create(shortLived.Hwnd(), nullptr, owner.picture.GetBitmap(), false);
+    ASSERT_NE(orphanWindow, nullptr);
+  }
+  EXPECT_FALSE(IsWindow(orphanWindow));
+  EXPECT_FALSE(orphan->Show(true));
 }
 
 TEST(ShadowEdge, FollowsItsOwnerThroughMovesAndMinimising) {
