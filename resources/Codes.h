@@ -143,6 +143,8 @@ enum EventCode : int {
 // ---------------------------------------------------------------------------
 // Pictures (resource type "PNG").
 enum PngId : unsigned {
+  kPngWindowShadow = 246,  // the eight-piece border of a window's shadow
+  kPngFeatureList = 298,   // the feature list's panel; gives the list its size
   kPngSeparatorLine = 317,
   kPngMissingImage = 318,  // drawn for a custom item whose picture is missing
 };

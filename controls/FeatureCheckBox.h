@@ -1,0 +1,24 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "skin/DrawBkg.h"
+
+// The skinned face of a feature row's check box: an object that takes over
+// the row's BUTTON (BS_AUTOCHECKBOX) and paints it over the page
+// background. The button keeps its own behaviour (clicks, check state).
+class IFeatureCheckBox {
+ public:
+  virtual ~IFeatureCheckBox() = default;
+  // Takes over |button|; |bkgOwner| paints what lies behind it (not owned,
+  // may be null). False when the button cannot be taken over.
+  virtual bool Attach(HWND button, IDrawBkg* bkgOwner) = 0;
+};
+
+// SEAM for the picture button: the face the feature list gives its check
+// boxes. Today a plain BUTTON that draws itself; this is the one place to
+// return the picture button instead (check-box style, the list's background
+// owner, text colour 0, its check image loaded).
+std::unique_ptr<IFeatureCheckBox> MakeFeatureCheckBox();
