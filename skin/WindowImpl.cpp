@@ -19,7 +19,10 @@ ATOM RegisterChildClass(WNDPROC procedure) {
 
 }  // namespace
 
-CWindowImpl::~CWindowImpl() { Detach(); }
+CWindowImpl::~CWindowImpl() {
+  dying_ = true;
+  Detach();
+}
 
 CWindowImpl* CWindowImpl::FromWindow(HWND window) {
   return static_cast<CWindowImpl*>(GetPropW(window, kOwnerProperty));
@@ -88,7 +91,7 @@ LRESULT CALLBACK CWindowImpl::WindowProc(HWND window, UINT message, WPARAM wPara
   }
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   LRESULT result = 0;
-  if (!self->ProcessMessage(message, wParam, lParam, &result)) {
+  if (self->dying_ || !self->ProcessMessage(message, wParam, lParam, &result)) {
     result = self->DefaultProc(message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {

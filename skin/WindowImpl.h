@@ -10,6 +10,8 @@
 class CWindowImpl {
  public:
   CWindowImpl() = default;
+  // Destroys a window it created, or hands a subclassed one back; the
+  // messages this causes go to the window's own procedure only.
   virtual ~CWindowImpl();
   CWindowImpl(const CWindowImpl&) = delete;
   CWindowImpl& operator=(const CWindowImpl&) = delete;
@@ -44,4 +46,5 @@ class CWindowImpl {
   HWND hwnd_ = nullptr;
   WNDPROC previous_ = nullptr;  // null for a window this object created
   bool created_ = false;
+  bool dying_ = false;  // the derived part is gone: only the window's own procedure runs
 };

@@ -84,3 +84,32 @@ TEST(WindowImpl, DestroyedSubclassedWindowIsForgotten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Its handler must never run once the object is being destroyed.
+class CLoudProbe : public CWindowImpl {
+ protected:
+  bool ProcessMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {
+    if (message == WM_DESTROY) ++destroyedSeen;
+    *result = 0;
+    return false;
+  }
+
+ public:
+  static int destroyedSeen;
+};
+int CLoudProbe::destroyedSeen = 0;
+
+TEST(WindowImpl, DestroyingTheObjectDestroysItsWindowWithoutCallingIntoIt) {
+  HWND window = nullptr;
+  {
+    CLoudProbe probe;
+    window = probe.Create(nullptr, RECT{0, 0, 10, 10}, WS_POPUP);
+    ASSERT_NE(window, nullptr);
+  }  // no Detach of its own: the base takes the window down
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(CLoudProbe::destroyedSeen, 0);
+}
+
+}  // namespace
