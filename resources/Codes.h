@@ -44,6 +44,9 @@ enum StringId : unsigned {
   kStrWindows2000Refusal = 3009,    // %s product
   kStrWindows2000Caption = 3010,
   kStrDamagedFile = 3011,           // %s product, %s product, %s file
+  kStrVisitPortal = 3012,           // button: open the maker's portal
+  kStrQuit = 3013,                  // button: leave the installer
+  kStrOk = 3014,                    // button: acknowledge
 };
 
 // ---------------------------------------------------------------------------
@@ -143,10 +146,18 @@ enum EventCode : int {
 // ---------------------------------------------------------------------------
 // Pictures (resource type "PNG").
 enum PngId : unsigned {
-  kPngWindowShadow = 246,  // the eight-piece border of a window's shadow
-  kPngFeatureList = 298,   // the feature list's panel; gives the list its size
+  kPngBoxCloseButton = 219,    // message box close button, four frames
+  kPngBoxBackground = 227,     // message box background (three rows of pieces)
+  kPngBoxIcon = 228,           // message box icon (flag 0x40)
+  kPngBoxAlternativeIcon = 231,  // message box warning icon (flag 0x20)
+  kPngWindowShadow = 246,      // the eight-piece border of a window's shadow
+  kPngCheckBox = 247,          // check box, twelve frames
+  kPngFeatureList = 298,       // the feature list's panel; gives the list its size
+  kPngImageWindow = 305,       // the image window's default picture
+  kPngEditFrame = 313,         // folder box frame (4-pixel caps)
+  kPngBoxButton = 316,         // message box OK and cancel buttons, four frames
   kPngSeparatorLine = 317,
-  kPngMissingImage = 318,  // drawn for a custom item whose picture is missing
+  kPngMissingImage = 318,      // drawn for a custom item whose picture is missing
 };
 
 // ---------------------------------------------------------------------------

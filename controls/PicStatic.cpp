@@ -1,0 +1,51 @@
+#include "controls/PicStatic.h"
+
+#include "common/DeviceContext.h"
+#include "skin/MemoryDc.h"
+
+CPicStatic::~CPicStatic() { Detach(); }
+
+void CPicStatic::SetText(const std::wstring& text) {
+  text_ = text;
+  if (!Hwnd()) return;
+  // The window text too, for whoever reads the window (a screen reader):
+  // set past the STATIC's own procedure, which would paint it at once.
+  DefWindowProcW(Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
+  InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+void CPicStatic::FitToText() {
+  if (!Hwnd() || text_.empty()) return;
+  const CWindowDc dc(Hwnd());
+  const SIZE size = MeasureTextGdiplus(Face(), FontSize(), dc.Get(), text_);
+  SetWindowPos(Hwnd(), nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CPicStatic::ProcessMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
+  *result = 0;
+  if (message == WM_PAINT) {
+    Paint();
+    return true;
+  }
+  if (message == WM_ERASEBKGND) {
+    *result = 1;
+    return true;
+  }
+  return false;
+}
+
+void CPicStatic::Paint() {
+  PAINTSTRUCT ps;
+  const HDC target = BeginPaint(Hwnd(), &ps);
+  RECT client = {};
+  GetClientRect(Hwnd(), &client);
+  {
+    const CMemoryDc memory(target, client);
+    if (const HDC dc = memory.Get()) {
+      DrawParentBkg(dc, Hwnd());
+      if (!text_.empty()) DrawTextGdiplus(Attributes(client, align_), dc, text_);
+    }
+  }
+  EndPaint(Hwnd(), &ps);
+}
