@@ -4,6 +4,10 @@
 
 #include "resources/StringTable.h"
 #include "config/CommandParser.h"
+#include "controls/MessageBox.h"
+#include "skin/CommonFont.h"
+#include "skin/GdiplusInitializer.h"
+#include "skin/ThemeManager.h"
 
 namespace {
 
@@ -14,13 +18,15 @@ constexpr DWORD kSystemTextChars = 260;
 
 }  // namespace
 
-void CSystemElevationMessages::ShowError(const std::wstring& text) {
-  const std::wstring caption = LoadResourceString(kStrMessageCaption);
-  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+void CBoxElevationMessages::ShowError(const std::wstring& text) {
+  CThemeManager::Instance().InitFont();
+  CCommonFont::BaseFont();
+  const CGdiplusInitializer graphics;
+  ShowConfirm(text, L"", LoadResourceString(kStrOk));
 }
 
-CSystemElevationMessages& CSystemElevationMessages::Default() {
-  static CSystemElevationMessages messages;
+CBoxElevationMessages& CBoxElevationMessages::Default() {
+  static CBoxElevationMessages messages;
   return messages;
 }
 
@@ -54,4 +60,4 @@ void ShowElevationError(int code, IElevationMessages& messages) {
   messages.ShowError(ElevationErrorText(code));
 }
 
-void ShowElevationError(int code) { ShowElevationError(code, CSystemElevationMessages::Default()); }
+void ShowElevationError(int code) { ShowElevationError(code, CBoxElevationMessages::Default()); }

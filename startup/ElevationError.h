@@ -10,11 +10,12 @@ class IElevationMessages {
   virtual void ShowError(const std::wstring& text) = 0;
 };
 
-// The system's message box with the installer's caption.
-class CSystemElevationMessages : public IElevationMessages {
+// The installer's message box with one button, "确定". It comes before the
+// start-up has readied fonts and graphics, so it readies them for itself.
+class CBoxElevationMessages : public IElevationMessages {
  public:
   void ShowError(const std::wstring& text) override;
-  static CSystemElevationMessages& Default();
+  static CBoxElevationMessages& Default();
 };
 
 // Codes that end the run without a message: none, the user cancelled a

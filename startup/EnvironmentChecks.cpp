@@ -11,7 +11,7 @@ constexpr unsigned kRepairBufferChars = 1024;
 
 bool IsWindows2000() { return IsUnsupportedSystem(QueryReportedOsVersion()); }
 
-bool CheckTempFolder() { return CheckTempFolder(CSystemStartupMessages::Default()); }
+bool CheckTempFolder() { return CheckTempFolder(CBoxStartupMessages::Default()); }
 
 bool CheckTempFolder(IStartupMessages& messages) {
   CTempFolderSystem system;
@@ -20,7 +20,7 @@ bool CheckTempFolder(IStartupMessages& messages) {
 
 bool CheckTempFolder(ITempFolderSystem& system, IStartupMessages& messages) {
   if (system.FolderExists(system.ReadTempFolder(kCheckBufferChars))) return true;
-  if (messages.ShowConfirm(kStrTempFolderRepairAsk) != kAnswerOk) {
+  if (messages.ShowConfirm(kStrTempFolderRepairAsk) != kBoxOk) {
     messages.ShowMessage(kStrTempFolderNotRepaired);
     return false;
   }

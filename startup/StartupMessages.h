@@ -4,40 +4,26 @@
 
 #include <string>
 
-// Answers of the installer's message boxes.
-enum MessageAnswer : int {
-  kAnswerOk = 1,
-  kAnswerCancel = 2,
-  kAnswerClosed = 8,
-};
+#include "controls/MessageBox.h"
 
 // The message boxes the start-up checks show, by string id: caption string
-// 175, information icon, OK and Cancel buttons. The skinned box implements
-// this too; tests answer with a fake.
+// 175, information icon, OK and Cancel buttons. Tests answer with a fake.
 class IStartupMessages {
  public:
   virtual ~IStartupMessages() = default;
   // A notice; the answer is rarely of interest.
   virtual int ShowMessage(unsigned stringId) = 0;
-  // A question: kAnswerOk, kAnswerCancel or kAnswerClosed.
+  // A question: kBoxOk, kBoxCancel or kBoxClosed.
   virtual int ShowConfirm(unsigned stringId) = 0;
 };
 
-using MessageBoxFunction = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT);
-
-// The system's message box with the same texts and caption, shown in a
-// silent run as well.
-class CSystemStartupMessages : public IStartupMessages {
+// The installer's skinned message box (both buttons shown), in a silent run
+// as well: these boxes end the start-up, and whoever deploys must see why.
+class CBoxStartupMessages : public IStartupMessages {
  public:
-  explicit CSystemStartupMessages(MessageBoxFunction messageBox = MessageBoxW)
-      : messageBox_(messageBox) {}
   int ShowMessage(unsigned stringId) override;
   int ShowConfirm(unsigned stringId) override;
 
   // The process-wide default instance.
-  static CSystemStartupMessages& Default();
-
- private:
-  int Show(unsigned stringId, UINT buttons);
-  MessageBoxFunction messageBox_;
+  static CBoxStartupMessages& Default();
 };

@@ -14,6 +14,7 @@
 #include "firewall/Firewall.h"
 #include "resources/StringTable.h"
 #include "config/CommandParser.h"
+#include "controls/MessageBox.h"
 #include "startup/Elevation.h"
 #include "startup/EnvironmentChecks.h"
 #include "startup/OpenInBrowser.h"
@@ -105,15 +106,10 @@ bool CStartupSteps::CheckDownloadAddresses() {
     runlog::Write(L"addresses", address + (allowed ? L": allowed" : L": refused by the allow-list"));
     if (allowed) continue;
     Statistics().Report(kReportForeignDownloadUrl);
-    // The skinned two-button box ("访问官方网站" / "退出") replaces this one;
-    // a silent run answers 2 without showing it.
-    const std::wstring text = LoadResourceString(kStrForeignDownloadUrl);
-    const int answer = CCommandParser::IsSilent()
-                           ? IDCANCEL
-                           : MessageBoxW(nullptr, text.c_str(),
-                                         LoadResourceString(kStrMessageCaption).c_str(),
-                                         MB_OKCANCEL | MB_ICONINFORMATION);
-    if (answer == IDOK) OpenInBrowser(endpoints::kPortalUrl);
+    // A silent run answers kBoxCancel without showing the box.
+    const int answer = ShowConfirm(LoadResourceString(kStrForeignDownloadUrl),
+                                   LoadResourceString(kStrVisitPortal), LoadResourceString(kStrQuit));
+    if (answer == kBoxOk) OpenInBrowser(endpoints::kPortalUrl);
     return false;
   }
   return true;
@@ -125,8 +121,7 @@ bool CStartupSteps::CheckEngine() {
   Statistics().SendInstStatEx(kEventEngineFailed, L"");
   Statistics().Report(kReportEngineFailed);
   // Shown even in a silent run: the installer cannot go on.
-  MessageBoxW(nullptr, LoadResourceString(kStrEngineLoadFailed).c_str(),
-              LoadResourceString(kStrMessageCaption).c_str(), MB_OK | MB_ICONINFORMATION);
+  ShowMessage(kStrEngineLoadFailed);
   return false;
 }
 void CStartupSteps::ReportStarted() { Statistics().SendInstStatEx(kEventStarted, L""); }
@@ -140,14 +135,9 @@ bool CStartupSteps::CheckInstalledClient() {
   if (!product.installed) return true;
   if (IsTerminalManagementAt(product.installDirectory)) {
     Statistics().SendInstStatEx(kEventTerminalManagement, L"");
-    // The skinned one-button box ("退出") replaces this one; a silent run
-    // answers without showing it.
-    const std::wstring text =
-        FormatResourceString(kStrTerminalManagement, {LoadResourceString(kStrProductName)});
-    if (!CCommandParser::IsSilent()) {
-      MessageBoxW(nullptr, text.c_str(), LoadResourceString(kStrMessageCaption).c_str(),
-                  MB_OK | MB_ICONINFORMATION);
-    }
+    // One button, "退出"; a silent run answers without showing the box.
+    ShowConfirm(FormatResourceString(kStrTerminalManagement, {LoadResourceString(kStrProductName)}),
+                L"", LoadResourceString(kStrQuit));
     return false;
   }
   Statistics().SendInstStat(IsClientTrayRunning() ? kStatClientTrayRunning : kStatClientInstalledNoTray);

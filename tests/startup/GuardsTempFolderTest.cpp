@@ -62,11 +62,11 @@ class CFakeTempSystem : public ITempFolderSystem {
 
 class CFakeMessages : public IStartupMessages {
  public:
-  int answer = kAnswerOk;
+  int answer = kBoxOk;
   std::vector<unsigned> shown;
   int ShowMessage(unsigned stringId) override {
     shown.push_back(stringId);
-    return kAnswerOk;
+    return kBoxOk;
   }
   int ShowConfirm(unsigned stringId) override {
     shown.push_back(stringId);
@@ -120,23 +120,23 @@ const std::vector<unsigned> kFailed = {kStrTempFolderRepairAsk, kStrTempFolderRe
 INSTANTIATE_TEST_SUITE_P(
     Cases, TempFolderCheck,
     testing::Values(
-        CheckCase{"Present", true, kAnswerOk, {6, 1}, true, true, true, kNone, kMissing, L"", {}},
-        CheckCase{"RepairedOnWindows7", false, kAnswerOk, {6, 1}, true, true, true, kAsked,
+        CheckCase{"Present", true, kBoxOk, {6, 1}, true, true, true, kNone, kMissing, L"", {}},
+        CheckCase{"RepairedOnWindows7", false, kBoxOk, {6, 1}, true, true, true, kAsked,
                   kWin7Temp, kWin7Temp, {kWin7Temp}},
-        CheckCase{"RepairedOnWindows10", false, kAnswerOk, {10, 0}, true, true, true, kAsked,
+        CheckCase{"RepairedOnWindows10", false, kBoxOk, {10, 0}, true, true, true, kAsked,
                   L"C:\\Temp", L"C:\\Temp", {L"C:\\Temp"}},
-        CheckCase{"RepairedOnXp", false, kAnswerOk, {5, 1}, true, true, true, kAsked,
+        CheckCase{"RepairedOnXp", false, kBoxOk, {5, 1}, true, true, true, kAsked,
                   L"C:\\users\\u\\Local Settings\\Temp", L"C:\\users\\u\\Local Settings\\Temp",
                   {L"C:\\users\\u\\Local Settings\\Temp"}},
-        CheckCase{"DeclinedWithCancel", false, kAnswerCancel, {6, 1}, true, true, false,
+        CheckCase{"DeclinedWithCancel", false, kBoxCancel, {6, 1}, true, true, false,
                   kDeclined, kMissing, L"", {}},
-        CheckCase{"DeclinedByClosing", false, kAnswerClosed, {6, 1}, true, true, false,
+        CheckCase{"DeclinedByClosing", false, kBoxClosed, {6, 1}, true, true, false,
                   kDeclined, kMissing, L"", {}},
-        CheckCase{"StoringFails", false, kAnswerOk, {6, 1}, false, true, false, kFailed,
+        CheckCase{"StoringFails", false, kBoxOk, {6, 1}, false, true, false, kFailed,
                   kWin7Temp, L"", {}},
         // The user's environment keeps the new TMP even though the folder
         // could not be made.
-        CheckCase{"CreatingFails", false, kAnswerOk, {6, 1}, true, false, false, kFailed,
+        CheckCase{"CreatingFails", false, kBoxOk, {6, 1}, true, false, false, kFailed,
                   kWin7Temp, kWin7Temp, {kWin7Temp}}),
     [](const testing::TestParamInfo<CheckCase>& p) { return p.param.label; });
 

@@ -1,6 +1,7 @@
 # Two variants of the installer for start-up failures that a normal build
 # cannot show: one whose string table holds a foreign plain-HTTP package
-# address, one that carries no engine. Both link the installer's own code.
+# address, one that carries no engine. Both link the installer's own code
+# and carry its dialogs and pictures (their message boxes are the real ones).
 # Made from the string table as it is now: a change to it configures again,
 # and a replacement that no longer finds its line stops the build.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -19,7 +20,9 @@ function(orv_installer_variant name rc)
     ${CMAKE_SOURCE_DIR}/startup/WinMain.cpp
     ${CMAKE_SOURCE_DIR}/startup/XpCompat.cpp
     ${CMAKE_SOURCE_DIR}/trust/CryptoErrorSink.cpp
+    ${CMAKE_SOURCE_DIR}/resources/dialogs.rc
     ${rc})
+  orv_art_resources(${name})
   target_link_libraries(${name} PRIVATE orv_core)
   target_link_options(${name} PRIVATE -municode)
   orv_check_delay_imports(${name})
