@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 
 DEPS_PREFIX = $(shell tools/build-deps.sh --print)
 
-.PHONY: all packages deps configure build test demo production clean
+.PHONY: all packages deps configure build test demo screenshots production clean
 
 all: build
 
@@ -33,6 +33,11 @@ test: build
 
 demo: build
 	@testing/wine/prefix.sh run testing/demo.sh $(BUILD)
+
+# Each skinned control and message-box form, photographed under Xvfb into
+# $(BUILD)/screenshots/.
+screenshots: build
+	@testing/wine/prefix.sh run testing/screenshots/take.sh $(BUILD)
 
 # The production flavour: the maker's endpoints and keys, no test hooks, no
 # tests. KEYS names the folder of the maker's public keys; SIGNING_KEY the

@@ -1,21 +1,23 @@
 #include "controls/FeatureCheckBox.h"
 
-#include "skin/WindowImpl.h"
+#include "controls/PicButton.h"
 
 namespace {
 
-// The plain face: the button is taken over but left to draw itself.
-class CPlainCheckBox : public CWindowImpl, public IFeatureCheckBox {
+// The picture button in its check-box style, black text on the list.
+class CPictureCheckBox : public CPicButton, public IFeatureCheckBox {
  public:
-  ~CPlainCheckBox() override { Detach(); }
-  bool Attach(HWND button, IDrawBkg*) override { return SubclassWindow(button); }
-
- protected:
-  bool ProcessMessage(UINT, WPARAM, LPARAM, LRESULT*) override { return false; }
+  bool Attach(HWND button, IDrawBkg* bkgOwner) override {
+    SetBkgOwner(bkgOwner);
+    SetStyle(kCheckBox);
+    SetTextColor(0);
+    LoadCheckImage();
+    return SubclassWindow(button);
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<IFeatureCheckBox> MakeFeatureCheckBox() {
-  return std::make_unique<CPlainCheckBox>();
+  return std::make_unique<CPictureCheckBox>();
 }

@@ -17,8 +17,6 @@ class IFeatureCheckBox {
   virtual bool Attach(HWND button, IDrawBkg* bkgOwner) = 0;
 };
 
-// SEAM for the picture button: the face the feature list gives its check
-// boxes. Today a plain BUTTON that draws itself; this is the one place to
-// return the picture button instead (check-box style, the list's background
-// owner, text colour 0, its check image loaded).
+// The face the feature list gives its check boxes: the picture button in its
+// check-box style over the list's background, text colour 0.
 std::unique_ptr<IFeatureCheckBox> MakeFeatureCheckBox();

@@ -8,7 +8,7 @@ PACKAGES="
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine64 wine32:i386
   xvfb xauth x11-apps imagemagick librsvg2-bin
-  fonts-wqy-microhei fonts-wine
+  fonts-wqy-microhei fonts-wine python3-fonttools
   gcab cabextract
   googletest
   dpkg-dev locales

@@ -17,7 +17,7 @@ ROOT=$(cd "$HERE/../.." && pwd)
 CACHE_ROOT=${ORV_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/orv-installer}
 # Raise TEMPLATE_VERSION when make_template changes what it builds.
 TEMPLATE_VERSION=2
-KEY=$( (echo "$TEMPLATE_VERSION"; cat "$HERE/prefix.reg.txt") | sha256sum | cut -c1-12)
+KEY=$( (echo "$TEMPLATE_VERSION"; cat "$HERE/prefix.reg.txt" "$HERE/make-yahei.py") | sha256sum | cut -c1-12)
 TEMPLATE="$CACHE_ROOT/wine-template-$KEY"
 # ORV_WINE_SESSION names another session folder, for a second harness at once.
 SESSION=${ORV_WINE_SESSION:-$CACHE_ROOT/wine-session}
@@ -39,6 +39,8 @@ check_tools() {
     || die "wine32:i386 is not installed; 32-bit programs cannot run (run tools/install-packages.sh)"
   [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] \
     || die "fonts-wqy-microhei is not installed; Chinese text would show as boxes"
+  /usr/bin/python3 -c "import fontTools" 2>/dev/null \
+    || die "python3-fonttools is not installed (run tools/install-packages.sh)"
 }
 
 # Wine takes the ANSI code page (936) from the locale variables.
@@ -56,6 +58,8 @@ make_template() {
   rm -f "$TEMPLATE/dosdevices/z:"
   mkdir -p "$TEMPLATE/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf "$TEMPLATE/drive_c/windows/Fonts/" 2>/dev/null || true
+  /usr/bin/python3 "$HERE/make-yahei.py" /usr/share/fonts/truetype/wqy/wqy-microhei.ttc \
+    "$TEMPLATE/drive_c/windows/Fonts/msyh.ttf" || die "the 微软雅黑 face could not be made"
   # regedit wants UTF-16LE with a byte-order mark.
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$HERE/prefix.reg.txt"; } \
     > "$TEMPLATE/drive_c/prefix.reg"

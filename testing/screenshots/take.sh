@@ -1,0 +1,38 @@
+#!/bin/bash
+# Photographs each scene of the control gallery under Wine (inside the
+# harness's session, on its virtual display) into BUILD/screenshots/, then
+# checks the few pixels that show real faults.
+set -uo pipefail
+BUILD=${1:-build}
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+exe="$BUILD/testing/screenshots/ui_gallery.exe"
+[ -f "$exe" ] || { echo "screenshots: $exe not built" >&2; exit 1; }
+out="$BUILD/screenshots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+scenes="message confirm alternative buttons progress shadow features3 features6"
+failed=0
+for scene in $scenes; do
+  ready="$work/$scene.ready"
+  winready=$(winepath -w "$ready" 2>/dev/null)
+  env LC_ALL=zh_CN.UTF-8 wine "$exe" "$scene" "$winready" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 300); do
+    [ -s "$ready" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$ready" ]; then
+    echo "screenshots: $scene was never drawn" >&2
+    failed=1
+  else
+    read -r x y w h < "$ready"
+    import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "PNG24:$out/$scene.png"
+    echo "screenshots: $out/$scene.png (${w}x${h})"
+  fi
+  touch "$ready.done"
+  wait "$pid" 2>/dev/null
+done
+[ "$failed" = 0 ] || exit 1
+exec python3 "$ROOT/testing/screenshots/check-pixels.py" "$out"
