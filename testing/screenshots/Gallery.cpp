@@ -22,6 +22,8 @@
 #include "controls/PicStatic.h"
 #include "controls/ScrollWindow.h"
 #include "controls/ShadowEdge.h"
+#include "controls/ShadowEdgeWindow.h"
+#include "controls/ShadowGeometry.h"
 #include "resources/Codes.h"
 #include "resources/StringTable.h"
 #include "skin/CommonFont.h"
@@ -280,6 +282,41 @@ int ShadowScene() {
   return 0;
 }
 
+// The shadow as Windows composes it: the layered window's picture blended
+// onto the white backdrop around the window's place. Xvfb has no compositing
+// manager, so the live layered window cannot show its soft edge there.
+int ComposedShadowScene() {
+  const RECT margins = shadow::kDefaultMargins;
+  const int width = 300, height = 180;
+  const SIZE whole = {width + margins.left + margins.right, height + margins.top + margins.bottom};
+  CPage page(whole.cx, whole.cy);
+  const HDC target = page.Cached();
+  const RECT all = {0, 0, whole.cx, whole.cy};
+  FillRect(target, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), whole.cx, -whole.cy, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  const HDC dc = CreateCompatibleDC(target);
+  const HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previous = SelectObject(dc, dib);
+  CImage picture;
+  picture.LoadFromResource(kPngWindowShadow, L"PNG");
+  CShadowEdgeWindow::PaintShadow(dc, whole, picture.GetBitmap(), margins);
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  GdiAlphaBlend(target, 0, 0, whole.cx, whole.cy, dc, 0, 0, whole.cx, whole.cy, blend);
+  SelectObject(dc, previous);
+  DeleteObject(dib);
+  DeleteDC(dc);
+  CImage background;
+  background.LoadFromResource(kPngPageBackground, L"PNG");
+  background.DrawPart(target, margins.left, margins.top, width, height, 0, 0, width, height);
+  page.Show();
+  Pump(500);
+  WriteReady(WindowRect(page.Hwnd()), kMargin - 5);
+  PumpUntilDone();
+  return 0;
+}
+
 class CGalleryFeatures : public IFeatureItems {
  public:
   explicit CGalleryFeatures(int count) : count_(count) {
@@ -304,11 +341,11 @@ class CGalleryFeatures : public IFeatureItems {
 };
 
 int FeatureListScene(int rows) {
-  CPage page(320, 200);
+  CPage page(455, 160);
   CGalleryFeatures features(rows);
   CScrollWindow list;
   list.SetBkgOwner(&page);
-  list.Create(page.Hwnd(), RECT{20, 20, 300, 180}, 1090);
+  list.Create(page.Hwnd(), RECT{20, 20, 435, 140}, 1090);
   list.Rebuild(&features);
   page.Show();
   Pump(800);
@@ -334,6 +371,7 @@ int RunScene(const std::wstring& scene) {
   if (scene == L"buttons") return ButtonsScene();
   if (scene == L"progress") return ProgressScene();
   if (scene == L"shadow") return ShadowScene();
+  if (scene == L"shadow-composed") return ComposedShadowScene();
   if (scene == L"features3") return FeatureListScene(3);
   if (scene == L"features6") return FeatureListScene(6);
   return 2;

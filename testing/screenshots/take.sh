@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-scenes="message confirm alternative buttons progress shadow features3 features6"
+scenes="message confirm alternative buttons progress shadow shadow-composed features3 features6"
 failed=0
 for scene in $scenes; do
   ready="$work/$scene.ready"
