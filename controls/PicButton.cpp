@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "resources/Codes.h"
-#include "skin/MemoryDc.h"
+#include "controls/PaintOverParent.h"
 
 namespace {
 
@@ -142,24 +142,15 @@ bool CPicButton::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
 }
 
 void CPicButton::Paint() {
-  PAINTSTRUCT ps;
-  const HDC target = BeginPaint(Hwnd(), &ps);
-  RECT client = {};
-  GetClientRect(Hwnd(), &client);
-  {
-    const CMemoryDc memory(target, client);
-    if (const HDC dc = memory.Get()) {
-      DrawParentBkg(dc, Hwnd());
-      if (style_ == kCheckBox) {
-        DrawCheckBox(dc, client);
-      } else if (style_ == kLink) {
-        DrawLink(dc, client);
-      } else {
-        DrawFace(dc, client);
-      }
+  PaintOverParent(Hwnd(), *this, [this](HDC dc, const RECT& client) {
+    if (style_ == kCheckBox) {
+      DrawCheckBox(dc, client);
+    } else if (style_ == kLink) {
+      DrawLink(dc, client);
+    } else {
+      DrawFace(dc, client);
     }
-  }
-  EndPaint(Hwnd(), &ps);
+  });
 }
 
 void CPicButton::DrawFace(HDC dc, const RECT& client) const {

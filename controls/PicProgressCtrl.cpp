@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/DeviceContext.h"
-#include "skin/MemoryDc.h"
+#include "controls/PaintOverParent.h"
 
 namespace progressbar {
 
@@ -32,12 +32,11 @@ void CPicProgressCtrl::SetPos(float position) {
   if (Hwnd()) InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
-bool CPicProgressCtrl::Range(int* low, int* high) const {
+void CPicProgressCtrl::Range(int* low, int* high) const {
   PBRANGE range = {};
   SendMessageW(Hwnd(), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
   *low = range.iLow;
   *high = range.iHigh;
-  return true;
 }
 
 bool CPicProgressCtrl::ProcessMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -64,18 +63,7 @@ void CPicProgressCtrl::Paint() {
   if (!timerStarted_ && position_ > 0) {
     timerStarted_ = SetTimer(Hwnd(), kShineTimer, kShinePeriod, nullptr) != 0;
   }
-  PAINTSTRUCT ps;
-  const HDC target = BeginPaint(Hwnd(), &ps);
-  RECT client = {};
-  GetClientRect(Hwnd(), &client);
-  {
-    const CMemoryDc memory(target, client);
-    if (const HDC dc = memory.Get()) {
-      DrawParentBkg(dc, Hwnd());
-      Draw(dc, client);
-    }
-  }
-  EndPaint(Hwnd(), &ps);
+  PaintOverParent(Hwnd(), *this, [this](HDC dc, const RECT& client) { Draw(dc, client); });
 }
 
 // No standard border: the parent's background shows around the client area.

@@ -55,7 +55,7 @@ class CPicProgressCtrl : public CWindowImpl, public CSkinWindow {
   void PaintFrame();
   void DrawFill(HDC dc, const RECT& client);
   void OnShineTimer();
-  bool Range(int* low, int* high) const;
+  void Range(int* low, int* high) const;
 
   CImage track_;
   CImage fill_;

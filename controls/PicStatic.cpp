@@ -1,7 +1,7 @@
 #include "controls/PicStatic.h"
 
 #include "common/DeviceContext.h"
-#include "skin/MemoryDc.h"
+#include "controls/PaintOverParent.h"
 
 CPicStatic::~CPicStatic() { Detach(); }
 
@@ -36,16 +36,7 @@ bool CPicStatic::ProcessMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
 }
 
 void CPicStatic::Paint() {
-  PAINTSTRUCT ps;
-  const HDC target = BeginPaint(Hwnd(), &ps);
-  RECT client = {};
-  GetClientRect(Hwnd(), &client);
-  {
-    const CMemoryDc memory(target, client);
-    if (const HDC dc = memory.Get()) {
-      DrawParentBkg(dc, Hwnd());
-      if (!text_.empty()) DrawTextGdiplus(Attributes(client, align_), dc, text_);
-    }
-  }
-  EndPaint(Hwnd(), &ps);
+  PaintOverParent(Hwnd(), *this, [this](HDC dc, const RECT& client) {
+    if (!text_.empty()) DrawTextGdiplus(Attributes(client, align_), dc, text_);
+  });
 }
