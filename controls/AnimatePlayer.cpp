@@ -4,6 +4,7 @@
 
 #include "common/DeviceContext.h"
 #include "controls/FramePlacement.h"
+#include "controls/ResizeWindow.h"
 #include "resources/Codes.h"
 #include "skin/MemoryDc.h"
 #include "skin/Render.h"
@@ -53,8 +54,7 @@ bool CAnimatePlayer::PlayFile(const std::wstring& path, int frames, int period, 
 bool CAnimatePlayer::Begin(bool resize) {
   if (resize && Hwnd()) {
     const SIZE frame = FrameSize();
-    SetWindowPos(Hwnd(), nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ResizeWindow(Hwnd(), frame.cx, frame.cy);
   }
   Draw(false);
   if (frames_ <= 1 || period_ <= 0) return false;

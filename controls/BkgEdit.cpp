@@ -22,7 +22,6 @@ bool CBkgEdit::Attach(HWND dialog, int editId, const RECT& frame) {
   if (attached_) return true;
   edit_ = GetDlgItem(dialog, editId);
   if (!edit_) return false;
-  dialog_ = dialog;
   image_.LoadFromResource(kPngEditFrame, L"PNG");
   frame_ = frame;
   const RECT edit = EditRect(frame, QueryReportedOsVersion().major >= 6);

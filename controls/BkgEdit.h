@@ -19,7 +19,6 @@ class CBkgEdit {
 
  private:
   CImage image_;
-  HWND dialog_ = nullptr;
   HWND edit_ = nullptr;
   RECT frame_ = {};
   bool attached_ = false;

@@ -1,5 +1,6 @@
 #include "controls/ImageWindow.h"
 
+#include "controls/ResizeWindow.h"
 #include "resources/Codes.h"
 
 CImageWindow::~CImageWindow() { Detach(); }
@@ -7,10 +8,7 @@ CImageWindow::~CImageWindow() { Detach(); }
 bool CImageWindow::LoadDefault() {
   image_.Unload();
   if (!image_.LoadFromResource(kPngImageWindow, L"PNG")) return false;
-  if (Hwnd()) {
-    SetWindowPos(Hwnd(), nullptr, 0, 0, image_.Width(), image_.Height(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (Hwnd()) ResizeWindow(Hwnd(), image_.Width(), image_.Height());
   return true;
 }
 

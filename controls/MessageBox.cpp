@@ -6,6 +6,7 @@
 #include "common/OsVersion.h"
 #include "common/RunLog.h"
 #include "config/CommandParser.h"
+#include "controls/ResizeWindow.h"
 #include "resources/Codes.h"
 #include "resources/ControlIds.h"
 #include "resources/StringTable.h"
@@ -168,8 +169,7 @@ void CMessageBox::PaintBackground() {
   if (!background_.IsLoaded()) return;
   const int width = background_.Width();
   const int height = background_.Height();
-  SetWindowPos(window_, nullptr, 0, 0, width, kHeight,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ResizeWindow(window_, width, kHeight);
   {
     const CWindowDc like(window_);
     if (!cached_.Create(like.Get(), width, kHeight)) return;

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "resources/Codes.h"
 #include "controls/PaintOverParent.h"
+#include "controls/ResizeWindow.h"
+#include "resources/Codes.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ constexpr int kFaceTextChars = 128;
 constexpr int kMeasureChars = 100;
 constexpr int kCheckTextGap = 3;
 constexpr DWORD kHoverMilliseconds = 1;
-
-void Resize(HWND window, int width, int height) {
-  SetWindowPos(window, nullptr, 0, 0, width, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 }  // namespace
 
@@ -39,7 +35,7 @@ bool CPicButton::LoadImageStrip(unsigned pngId, int frames) {
   if (frames <= 0) return false;
   if (!face_.LoadFromResource(pngId, L"PNG")) return false;
   frames_ = frames;
-  if (Hwnd()) Resize(Hwnd(), face_.Width() / frames, face_.Height());
+  if (Hwnd()) ResizeWindow(Hwnd(), face_.Width() / frames, face_.Height());
   return true;
 }
 
@@ -69,7 +65,7 @@ void CPicButton::FitToText() {
   // text would still tick it.
   const int width = style_ == kCheckBox ? check_.Width() / kCheckFrames + kCheckTextGap + text.cx
                                         : text.cx;
-  Resize(Hwnd(), width, text.cy);
+  ResizeWindow(Hwnd(), width, text.cy);
 }
 
 std::wstring CPicButton::WindowText(int maxChars) const {

@@ -2,6 +2,7 @@
 
 #include "common/DeviceContext.h"
 #include "controls/PaintOverParent.h"
+#include "controls/ResizeWindow.h"
 
 CPicStatic::~CPicStatic() { Detach(); }
 
@@ -18,8 +19,7 @@ void CPicStatic::FitToText() {
   if (!Hwnd() || text_.empty()) return;
   const CWindowDc dc(Hwnd());
   const SIZE size = MeasureTextGdiplus(Face(), FontSize(), dc.Get(), text_);
-  SetWindowPos(Hwnd(), nullptr, 0, 0, size.cx, size.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ResizeWindow(Hwnd(), size.cx, size.cy);
 }
 
 bool CPicStatic::ProcessMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {

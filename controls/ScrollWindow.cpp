@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/ResizeWindow.h"
 #include "resources/Codes.h"
 #include "skin/ImageRender.h"
 #include "skin/TextRender.h"
@@ -60,8 +61,7 @@ HWND CScrollWindow::Create(HWND parent, const RECT& rect, int id) {
   SetHwnd(window);
   SetFocus(window);
   if (background_.LoadPngViaFile(kPngFeatureList)) {
-    SetWindowPos(window, nullptr, 0, 0, kWidth, kHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ResizeWindow(window, kWidth, kHeight);
   }
   AddMessageFilter(this);
   return window;
