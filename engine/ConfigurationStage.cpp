@@ -61,7 +61,7 @@ void CConfigurationStage::OnDownloadStarted() {
   statistics_.SendInstStat(kStatConfigDownloadStarted);
 }
 
-void CConfigurationStage::StartDownload(IPage* observer) {
+void CConfigurationStage::StartDownload(ITaskObserver* observer) {
   statistics_.SendInstStatEx(kEventConfigDownloadStarted, L"");
   task_.SetUrl(Address());
   task_.SetSavePath(MakeSavePath());

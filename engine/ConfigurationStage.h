@@ -36,7 +36,7 @@ class CConfigurationStage {
   // Starts the configuration cabinet's download (tag 256, no MD5, no
   // signature test), reported as event 107 before it and event (1000, 8)
   // after it; |observer| receives its notifications.
-  void StartDownload(IPage* observer);
+  void StartDownload(ITaskObserver* observer);
   // What the receiver of 4099 with tag 256 calls: the cabinet has arrived.
   bool CompleteDownload();
   void StopDownload() { task_.Stop(); }

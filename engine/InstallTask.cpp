@@ -26,7 +26,7 @@ struct CInstallTask::State {
   std::wstring installDir;
   std::wstring parameters;
   std::wstring expectedMd5;
-  IPage* observer = nullptr;
+  ITaskObserver* observer = nullptr;
   SetupWatchSettings watch;
 
   void Notify(int code, int param) {
@@ -71,7 +71,7 @@ void CInstallTask::SetParameters(const std::wstring& parameters) { state_->param
 void CInstallTask::SetExpectedMd5(const std::wstring& md5) { state_->expectedMd5 = md5; }
 void CInstallTask::SetWatchSettings(const SetupWatchSettings& settings) { state_->watch = settings; }
 
-void CInstallTask::SetObserver(IPage* observer) {
+void CInstallTask::SetObserver(ITaskObserver* observer) {
   std::lock_guard<std::mutex> lock(ObserverLock());
   state_->observer = observer;
 }

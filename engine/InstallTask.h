@@ -29,7 +29,7 @@ class CInstallTask {
   void SetInstallDir(const std::wstring& folder);
   void SetParameters(const std::wstring& parameters);
   void SetExpectedMd5(const std::wstring& md5);
-  void SetObserver(IPage* observer);
+  void SetObserver(ITaskObserver* observer);
   void SetWatchSettings(const SetupWatchSettings& settings);
   bool Start();
   void Detach();

@@ -49,7 +49,7 @@ void CP2SPTask::Notify(int code) {
                                    std::to_wstring(receivedBytes_.load()) + L" of " +
                                    std::to_wstring(totalBytes_.load()) + L" bytes, " + savePath_);
   }
-  if (IPage* observer = observer_.load()) observer->Notify(code, tag_);
+  if (ITaskObserver* observer = observer_.load()) observer->Notify(code, tag_);
 }
 
 bool CP2SPTask::GetProgress(uint8_t* record) {

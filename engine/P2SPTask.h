@@ -27,7 +27,7 @@ class CP2SPTask {
   void SetSavePath(const std::wstring& path) { savePath_ = path; }
   void SetMd5(const std::wstring& md5) { md5_ = md5; }
   void SetVerifySignature(int verify) { verifySignature_ = verify; }
-  void SetObserver(IPage* observer) { observer_.store(observer); }
+  void SetObserver(ITaskObserver* observer) { observer_.store(observer); }
   void SetTag(int tag) { tag_ = tag; }
   void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
   void ResetTimeout() { timeoutSeconds_ = 30; }
@@ -66,7 +66,7 @@ class CP2SPTask {
   std::wstring url_;
   std::wstring savePath_;
   std::wstring md5_;
-  std::atomic<IPage*> observer_{nullptr};
+  std::atomic<ITaskObserver*> observer_{nullptr};
   CHandle stopEvent_;
   CHandle thread_;
   int timeoutSeconds_ = 30;

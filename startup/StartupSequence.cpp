@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "startup/ExitCode.h"
+#include "common/ExitCode.h"
 #include "common/RunLog.h"
 
 namespace {

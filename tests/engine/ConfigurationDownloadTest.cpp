@@ -20,7 +20,7 @@ namespace {
 
 // Plays the main dialog's part: on the final notification of tag 256 it
 // completes or fails the stage.
-class CStagePage : public IPage {
+class CStagePage : public ITaskObserver {
  public:
   explicit CStagePage(CConfigurationStage& stage) : stage_(stage) {}
   void Notify(int code, int tag) override {

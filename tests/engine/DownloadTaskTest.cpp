@@ -28,7 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Records notifications; waits for the final one.
-class CRecordingPage : public IPage {
+class CRecordingPage : public ITaskObserver {
  public:
   void Notify(int code, int param) override {
     std::lock_guard<std::mutex> lock(mutex_);

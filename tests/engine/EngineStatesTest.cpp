@@ -41,7 +41,7 @@ int FakeRemove(int handle) {
   return 1;
 }
 
-class CFinalPage : public IPage {
+class CFinalPage : public ITaskObserver {
  public:
   void Notify(int code, int) override {
     if (code == kNotifyProgress) return;

@@ -97,7 +97,7 @@ TEST(SetupStart, InstalledNewerClientRefuses) {
 }
 
 // Records notifications from the install task's worker.
-class CPage : public IPage {
+class CPage : public ITaskObserver {
  public:
   void Notify(int code, int param) override {
     std::lock_guard<std::mutex> lock(mutex_);

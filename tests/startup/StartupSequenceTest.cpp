@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/ExitCode.h"
+#include "common/ExitCode.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "startup/ExitCode.h"
+#include "common/ExitCode.h"
 
 std::atomic<int32_t> ExitCode{kExitCodeInitial};
