@@ -19,12 +19,14 @@ enum StringId : unsigned {
   kStrVersionLower = 145,           // the installed client is newer
   kStrBetaPackageUrl = 148,         // beta package address
   kStrConfigCabUrl = 155,           // configuration cabinet address
+  kStrBalloonTitle = 158,           // title of the tray balloons
   kStrInstallFailedBalloon = 160,   // tray balloon after a failed install
   kStrInstallingBalloon = 164,      // tray balloon while the setup runs
   kStrProductName = 167,            // product name inserted into messages
   kStrQuitWhileDownloading = 169,   // the exit question during the download
   kStrMessageCaption = 175,         // caption of the skinned message boxes
   kStrDefaultChannel = 176,         // default statistics channel ("from")
+  kStrNoDriveWithSpace = 180,       // no drive has room for the package
   kStrDownloadDiskFull = 181,       // too little room in the download folder
   kStrTempFolderRepairAsk = 191,    // the temporary folder is broken: repair?
   kStrTempFolderRepairFailed = 192,
@@ -47,6 +49,26 @@ enum StringId : unsigned {
   kStrVisitPortal = 3012,           // button: open the maker's portal
   kStrQuit = 3013,                  // button: leave the installer
   kStrOk = 3014,                    // button: acknowledge
+  // The questions of the install frame (answers 1 to 7).
+  kStrAskUpgradeNow = 3030,
+  kStrAskUpgradeLater = 3031,
+  kStrAskUpgradeText = 3032,
+  kStrAskContinue = 3033,
+  kStrAskGiveUp = 3034,
+  kStrAskPrivacyText = 3035,        // %s product
+  kStrAskExitText = 3036,           // %s product
+  // Progress captions.
+  kStrCaptionDownloading = 3037,
+  kStrCaptionInstalling = 3038,
+  kStrCaptionNearlyDone = 3039,
+  kStrNearlyDone = 3040,            // replaces the caption past 97 %
+  // Finish page.
+  kStrFinishCannotInstall = 3041,
+  kStrFinishOlderVersion = 3042,
+  kStrFinishSorryExclaimed = 3043,
+  kStrFinishDownloadFailed = 3044,  // %s product
+  kStrFinishSorry = 3045,
+  kStrFinishInstallFailed = 3046,   // %s product
 };
 
 // ---------------------------------------------------------------------------

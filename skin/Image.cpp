@@ -139,6 +139,18 @@ void CImage::DrawStretched(HDC dc, int width, int height) const {
   DrawPart(dc, 0, 0, width, height, 0, 0, width_, height_);
 }
 
+void CImage::DrawRotated(HDC dc, int cx, int cy, float degrees) const {
+  if (!IsLoaded()) return;
+  const gdip::CGraphics graphics = gdip::GraphicsOn(dc);
+  if (!graphics.Valid()) return;
+  constexpr int kPrepend = 0;  // MatrixOrderPrepend
+  gdip::Call(gdip::Api().GdipTranslateWorldTransform, graphics.Get(), static_cast<float>(cx),
+             static_cast<float>(cy), kPrepend);
+  gdip::Call(gdip::Api().GdipRotateWorldTransform, graphics.Get(), degrees, kPrepend);
+  gdip::Call(gdip::Api().GdipDrawImageRectI, graphics.Get(), bitmap_.Get(), -width_ / 2,
+             -height_ / 2, width_, height_);
+}
+
 void CImage::DrawPart(HDC dc, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
                       int hs) const {
   if (!IsLoaded()) return;

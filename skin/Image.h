@@ -40,6 +40,9 @@ class CImage {
   void Draw(HDC dc, int x, int y) const;
   // The whole picture into (0, 0, width, height).
   void DrawStretched(HDC dc, int width, int height) const;
+  // The whole picture at its own size, centred on (cx, cy) and turned
+  // clockwise by |degrees| about that point.
+  void DrawRotated(HDC dc, int cx, int cy, float degrees) const;
   // Source rectangle (xs, ys, ws, hs) into destination (xd, yd, wd, hd).
   void DrawPart(HDC dc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs) const;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Endpoints.h"
+#include "resources/ControlIds.h"
 #include "common/Handle.h"
 #include "tests/support/ClientFolder.h"
 #include "tests/support/ChildProcess.h"
@@ -284,7 +285,14 @@ TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   EXPECT_EQ(steps.back(), "4-single-instance");  // handed over, nothing else
   EXPECT_EQ(WaitForSingleObject(first.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));  // still running
 
+  // Closing from the start page asks first; giving up ends the installer.
   PostMessageW(window, WM_CLOSE, 0, 0);
+  testwait::Until([&] {
+    if (WaitForSingleObject(first.Get(), 0) != WAIT_TIMEOUT) return true;
+    const HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
+    if (box) PostMessageW(box, WM_COMMAND, IDC_BOX_CANCEL, 0);
+    return false;
+  }, 20000);
   ASSERT_EQ(WaitForSingleObject(first.Get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
   DWORD code = 0;
   GetExitCodeProcess(first.Get(), &code);

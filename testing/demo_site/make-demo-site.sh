@@ -1,0 +1,43 @@
+#!/bin/sh
+# The maker's download site as the demo and the end-to-end runs see it: the
+# signed demo client setup as the client package, and a configuration
+# cabinet whose signed Setup.ini names that package with its MD5.
+# Usage: make-demo-site.sh ORVSIGN KEYDIR MAKE-CABINET CLIENTSETUP CUSTOM_WND PACKAGE_URL OUTDIR
+set -eu
+sign=$1 keys=$2 cabinet=$3 setup=$4 wnd=$5 url=$6 out=$7
+mkdir -p "$out/safe_online" "$out/Orvsafe_ent" "$out/tampered"
+cp "$setup" "$out/safe_online/setup.exe"
+md5=$(md5sum "$setup" | cut -d' ' -f1)
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+# The descriptor: the package, its MD5, the installer's own arguments for
+# the setup (no SetupParam), and the channel tag.
+cat > "$stage/Setup.ini" <<INI
+[OrvInstaller]
+SlideShowResourceURL=
+Product=OrvEnt
+from=ent_demo
+
+[OrvEnt]
+Name=Orv企业安全云
+Pid=ent
+Urls=$url
+Fid=setup
+MD5FileID=$md5
+IsBeta=0
+INI
+"$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/Setup.ini"
+"$cabinet" "$out/Orvsafe_ent/setup.cab" Setup.ini="$stage/Setup.ini" custom_wnd.ini="$wnd"
+# A package changed after signing: one byte flipped near the end of the
+# image (inside the signed part), for the failure run.
+cp "$setup" "$out/tampered/setup.exe"
+size=$(stat -c %s "$setup")
+python3 - "$out/tampered/setup.exe" "$size" <<'PY'
+import sys
+path, size = sys.argv[1], int(sys.argv[2])
+with open(path, "r+b") as f:
+    f.seek(size // 2)
+    b = f.read(1)
+    f.seek(size // 2)
+    f.write(bytes([b[0] ^ 0xFF]))
+PY

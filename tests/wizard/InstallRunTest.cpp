@@ -1,0 +1,129 @@
+// Real runs of the real installer under Wine against the endpoint simulator,
+// which serves the demo site: the signed configuration cabinet and the
+// signed demo client setup. Each run ends with the demo client removed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/FileSystem.h"
+#include "common/FolderTree.h"
+#include "common/Handle.h"
+#include "common/Registry.h"
+#include "config/Product.h"
+#include "resources/ControlIds.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedOverrides.h"
+#include "tests/support/SimulatorClient.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
+
+namespace {
+
+constexpr DWORD kRunLimitMs = 180000;
+
+std::wstring Installer() { return testfiles::Beside(L"..\\..\\OrvEntInstaller.exe"); }
+
+std::string ReadText(const std::wstring& path) {
+  const testfiles::Bytes bytes = testfiles::Read(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::wstring InstalledClientFolder() {
+  std::wstring folder;
+  ReadRegText(HKEY_LOCAL_MACHINE, CProduct().clientRegistryKey, L"Path", 1024, &folder);
+  return folder;
+}
+
+void RemoveInstalledClient() {
+  const std::wstring folder = InstalledClientFolder();
+  if (!folder.empty()) DeleteFolderTree(folder);
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, CProduct().clientRegistryKey.c_str());
+}
+
+class InstallRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveInstalledClient();
+    ASSERT_TRUE(simulator::Reset());
+    Serve(L"/Orvsafe_ent/setup.cab", ORV_DEMO_SITE "/Orvsafe_ent/setup.cab");
+    Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/safe_online/setup.exe");
+  }
+  void TearDown() override { RemoveInstalledClient(); }
+
+  static void Serve(const std::wstring& path, const std::wstring& file) {
+    ASSERT_TRUE(simulator::Route(L"path=" + path + L"&file=" + file));
+  }
+  std::wstring Arguments(const std::wstring& more) const {
+    return more + L" /log=\"" + log_ + L"\"";
+  }
+  std::string Log() const { return ReadText(log_); }
+  // Whether the installed client was started, and how.
+  std::string ClientStart() const {
+    testwait::Until([&] { return FileExists(marker_); }, 10000);
+    return ReadText(marker_);
+  }
+
+  testfiles::CTempFolder temp_;
+  std::wstring log_ = temp_.File(L"run.log");
+  std::wstring marker_ = temp_.File(L"client-started.txt");
+  CScopedEnvironment markerVariable_{L"ORV_DOUBLE_MARKER", marker_};
+};
+
+TEST_F(InstallRun, SilentRunInstallsTheClientStartsItAndExitsWithZero) {
+  const DWORD code = childprocess::Run(L"\"" + Installer() + L"\" " + Arguments(L"/S"), kRunLimitMs);
+  EXPECT_EQ(code, 0u) << Log();
+  const std::wstring folder = InstalledClientFolder();
+  ASSERT_FALSE(folder.empty()) << Log();
+  EXPECT_TRUE(FileExists(folder + L"\\Orvsafe.exe"));
+  EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos);
+  const std::string log = Log();
+  for (const char* step : {"configuration: descriptor read", "wizard: page 2",
+                           "install: the setup reports success", "exit code 0"}) {
+    EXPECT_NE(log.find(step), std::string::npos) << step << " in\n" << log;
+  }
+}
+
+TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
+  Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/tampered/setup.exe");
+  const DWORD code = childprocess::Run(L"\"" + Installer() + L"\" " + Arguments(L"/S"), kRunLimitMs);
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(InstalledClientFolder().empty());
+  EXPECT_FALSE(FileExists(marker_));
+  const std::string log = Log();
+  EXPECT_NE(log.find("wizard: page 3"), std::string::npos) << log;
+  EXPECT_NE(log.find("install: the package could not be downloaded"), std::string::npos) << log;
+}
+
+// Finds visible child window |id| of the start page.
+HWND StartPageItem(HWND main, int id) {
+  for (HWND page = nullptr; (page = FindWindowExW(main, page, nullptr, nullptr)) != nullptr;) {
+    const HWND item = GetDlgItem(page, id);
+    if (item) return item;
+  }
+  return nullptr;
+}
+
+TEST_F(InstallRun, InteractiveRunInstallsWhenAgreeAndInstallIsClicked) {
+  std::wstring commandLine = L"\"" + Installer() + L"\" " + Arguments(L"");
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &si, &pi));
+  CHandle process(pi.hProcess), thread(pi.hThread);
+  HWND install = nullptr;
+  ASSERT_TRUE(testwait::Until([&] {
+    const HWND main = FindWindowW(L"QOrvInstallerMainWnd", nullptr);
+    install = main && IsWindowVisible(main) ? StartPageItem(main, IDC_START_INSTALL) : nullptr;
+    return install && IsWindowVisible(install) && IsWindowEnabled(install);
+  }, 60000)) << Log();
+  SendMessageW(install, BM_CLICK, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(process.Get(), kRunLimitMs), static_cast<DWORD>(WAIT_OBJECT_0))
+      << Log();
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  EXPECT_EQ(code, 0u) << Log();
+  EXPECT_FALSE(InstalledClientFolder().empty());
+  EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos);
+}
+
+}  // namespace
