@@ -8,6 +8,7 @@
 #include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 #include "tests/wizard/InstallPathFake.h"
+#include "wizard/InstallFolderBrowser.h"
 #include "wizard/InstallFolderChecks.h"
 #include "wizard/InstallPathPlatform.h"
 #include "wizard/InstallPathRules.h"
@@ -291,6 +292,19 @@ TEST(RealInstallPathPlatform, AnswersForTheWineDriveC) {
   EXPECT_NE(static_cast<UINT>(DRIVE_FIXED), platform.DriveType(L'P'));
   EXPECT_EQ(L'C', platform.SystemFolder().at(0));
   EXPECT_NE(std::wstring::npos, platform.LogicalDriveLetters().find(L'C'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallFolderBrowser, OkOnlyForAFileSystemFolderOnAFixedDrive) {
+  CFakeInstallPathPlatform platform;
+  platform.driveTypes[L'E'] = DRIVE_CDROM;
+  EXPECT_TRUE(IsBrowseSelectionAllowed(platform, L"C:\\Data"));
+  EXPECT_TRUE(IsBrowseSelectionAllowed(platform, L"\\\\server\\share"));
+  EXPECT_FALSE(IsBrowseSelectionAllowed(platform, L""));
+  EXPECT_FALSE(IsBrowseSelectionAllowed(platform, L"E:\\"));
 }
 
 }  // namespace
