@@ -2,9 +2,16 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+
 std::wstring WithBackslash(std::wstring path) {
   if (!path.empty() && path.back() != L'\\') path += L'\\';
   return path;
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool PathExists(const std::wstring& path) {
@@ -46,4 +53,15 @@ std::wstring UserAppDataFolder() {
     return std::wstring();
   }
   return WithBackslash(path);
+}
+
+bool LogicalDriveRoots(std::vector<std::wstring>& roots) {
+  const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
+  if (needed == 0) return false;
+  std::vector<wchar_t> text(needed + 1, L'\0');
+  const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(text.size()), text.data());
+  if (length == 0 || length >= text.size()) return false;
+  roots.clear();
+  for (const wchar_t* root = text.data(); *root; root += wcslen(root) + 1) roots.emplace_back(root);
+  return true;
 }

@@ -3,9 +3,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // A file (not a folder) exists at |path|.
 bool FileExists(const std::wstring& path);
+
+// A folder (not a file) exists at |path|.
+bool FolderExists(const std::wstring& path);
 
 // Anything (a file or a folder) exists at |path|.
 bool PathExists(const std::wstring& path);
@@ -24,6 +28,10 @@ void ScheduleDeleteAtReboot(const std::wstring& path);
 
 // Creates a folder and its missing parents; an existing folder is fine.
 bool CreateFolderTree(const std::wstring& path);
+
+// The logical drive roots ("C:\", ...) in the order GetLogicalDriveStrings
+// lists them; false when the list cannot be read.
+bool LogicalDriveRoots(std::vector<std::wstring>& roots);
 
 // Folder trees are removed with DeleteFolderTree (common/FolderTree.h).
 

@@ -5,32 +5,16 @@
 #include <objbase.h>
 
 #include <cwchar>
-#include <vector>
 
 #include "common/FileSystem.h"
 #include "common/FindHandle.h"
+#include "common/FolderCreationRecord.h"
 #include "common/Handle.h"
 #include "config/DefaultInstallFolder.h"
 #include "config/DefaultInstallFolderPaths.h"
 #include "common/TextConvert.h"
 
 namespace {
-
-// The folders IsFolderWritable created, removed again (deepest first) when
-// it is done.
-class CCreatedFolders {
- public:
-  CCreatedFolders() = default;
-  ~CCreatedFolders() {
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) RemoveDirectoryW(it->c_str());
-  }
-  CCreatedFolders(const CCreatedFolders&) = delete;
-  CCreatedFolders& operator=(const CCreatedFolders&) = delete;
-  void Add(const std::wstring& folder) { folders_.push_back(folder); }
-
- private:
-  std::vector<std::wstring> folders_;
-};
 
 bool IsDotEntry(const wchar_t* name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }
 
@@ -42,7 +26,7 @@ bool StartsWithDriveRoot(const std::wstring& path) {
 }
 
 // Creates every missing folder on the way to |path|, remembering them.
-bool CreateMissingFolders(const std::wstring& path, CCreatedFolders& created) {
+bool CreateMissingFolders(const std::wstring& path, CFolderCreationRecord& created) {
   const std::wstring walk = path + L"\\";
   for (std::size_t i = 3; i < walk.size(); ++i) {
     if (!IsPathSeparator(walk[i])) continue;
@@ -80,7 +64,7 @@ std::wstring WritableTestFileName(const GUID& guid) { return GuidText(guid); }
 
 bool IsFolderWritable(const std::wstring& path) {
   if (!StartsWithDriveRoot(path)) return false;
-  CCreatedFolders created;
+  CFolderCreationRecord created;
   return CreateMissingFolders(path, created) && WriteTestFile(path);
 }
 

@@ -2,8 +2,8 @@
 
 #include <shlobj.h>
 
-#include <cwchar>
 
+#include "common/FileSystem.h"
 #include "common/FolderTree.h"
 #include "config/ClientProbes.h"
 #include "config/DefaultInstallFolder.h"
@@ -33,18 +33,7 @@ class CWin32InstallFolderPlatform final : public IInstallFolderPlatform {
     return true;
   }
 
-  bool LogicalDrives(std::vector<std::wstring>& roots) override {
-    const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
-    if (needed == 0) return false;
-    std::vector<wchar_t> text(needed + 1, L'\0');
-    const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(text.size()), text.data());
-    if (length == 0 || length >= text.size()) return false;
-    roots.clear();
-    for (const wchar_t* root = text.data(); *root; root += wcslen(root) + 1) {
-      roots.emplace_back(root);
-    }
-    return true;
-  }
+  bool LogicalDrives(std::vector<std::wstring>& roots) override { return LogicalDriveRoots(roots); }
 
   UINT DriveType(const std::wstring& root) override { return GetDriveTypeW(root.c_str()); }
 

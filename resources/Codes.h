@@ -12,18 +12,25 @@
 // String ids (resources/strings.rc).
 enum StringId : unsigned {
   kStrInstallerTitle = 128,         // firewall rule name, main window title
+  kStrPathUnusable = 133,           // install-path rules (wizard/InstallPathRules.h): code 1
+  kStrPathEmpty = 134,              // code 2
+  kStrPathNotWritable = 136,        // code 5
+  kStrPathIllegalCharacter = 138,   // code 7
   kStrRequiredSpace = 139,          // "所需空间：%d MB（可用空间：%s）"
   kStrMinimise = 140,               // "最小化"
   kStrEngineLoadFailed = 141,       // the download engine did not load
   kStrPackageUrl = 143,             // client package address
   kStrVersionLower = 145,           // the installed client is newer
   kStrBetaPackageUrl = 148,         // beta package address
+  kStrPathNoSpace = 152,            // code 3
   kStrConfigCabUrl = 155,           // configuration cabinet address
   kStrBalloonTitle = 158,           // title of the tray balloons
   kStrInstallFailedBalloon = 160,   // tray balloon after a failed install
   kStrInstallingBalloon = 164,      // tray balloon while the setup runs
   kStrProductName = 167,            // product name inserted into messages
   kStrQuitWhileDownloading = 169,   // the exit question during the download
+  kStrPathTooLong = 173,            // code 8
+  kStrPathNotLocalDisk = 174,       // code 9
   kStrMessageCaption = 175,         // caption of the skinned message boxes
   kStrDefaultChannel = 176,         // default statistics channel ("from")
   kStrNoDriveWithSpace = 180,       // no drive has room for the package
@@ -32,6 +39,10 @@ enum StringId : unsigned {
   kStrTempFolderRepairFailed = 192,
   kStrTempFolderNotRepaired = 193,
   kStrCommonFontFace = 194,         // base face of the named fonts ("宋体")
+  kStrPathHoldsClientFolder = 197,  // code 10
+  kStrPathNotEmpty = 198,           // code 11
+  kStrPathBitLocker = 199,          // code 12; the start page's help link completes it
+  kStrPathUsbDisk = 200,            // code 13
   kStrRotatingDiskHint = 201,       // "所选磁盘 %s 为普通盘,..."
 
   // Texts of the installer's system message boxes and prompts.
@@ -49,6 +60,7 @@ enum StringId : unsigned {
   kStrVisitPortal = 3012,           // button: open the maker's portal
   kStrQuit = 3013,                  // button: leave the installer
   kStrOk = 3014,                    // button: acknowledge
+  kStrBrowseFolderTitle = 3015,     // title of the install-folder browser
   // The questions of the install frame (answers 1 to 7).
   kStrAskUpgradeNow = 3030,
   kStrAskUpgradeLater = 3031,

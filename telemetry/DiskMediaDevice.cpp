@@ -60,8 +60,8 @@ bool VolumeGuidPath(wchar_t letter, std::wstring& path) {
 
 }  // namespace
 
-bool VolumeBusType(wchar_t letter, int& busType) {
-  CHandle volume = OpenDevice(VolumePath(letter), READ_CONTROL);
+bool VolumeBusType(wchar_t letter, int& busType, DWORD access) {
+  CHandle volume = OpenDevice(VolumePath(letter), access);
   if (!volume.Valid()) return false;
   STORAGE_PROPERTY_QUERY query = {};
   query.PropertyId = StorageDeviceProperty;

@@ -10,7 +10,9 @@
 // request fails.
 namespace diskdevice {
 
-bool VolumeBusType(wchar_t letter, int& busType);
+// The bus type of the volume's storage device descriptor; the volume is
+// opened with |access| (share read and write).
+bool VolumeBusType(wchar_t letter, int& busType, DWORD access = READ_CONTROL);
 bool VolumeDeviceNumber(wchar_t letter, DWORD& disk);
 bool VolumeFirstExtentDisk(wchar_t letter, DWORD& disk);
 

@@ -1,8 +1,8 @@
 #include "telemetry/DiskMediaPlatform.h"
 
-#include <cwchar>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/Registry.h"
 #include "telemetry/DiskMediaDevice.h"
 #include "telemetry/DiskMediaWmi.h"
@@ -21,15 +21,10 @@ std::wstring DriveRoot(wchar_t letter) { return std::wstring(1, letter) + L":\\"
 class CWin32DiskMediaPlatform final : public IDiskMediaPlatform {
  public:
   bool LogicalDriveLetters(std::wstring& letters) override {
-    const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
-    if (needed == 0) return false;
-    std::vector<wchar_t> text(needed + 1, L'\0');
-    const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(text.size()), text.data());
-    if (length == 0 || length >= text.size()) return false;
+    std::vector<std::wstring> roots;
+    if (!LogicalDriveRoots(roots)) return false;
     letters.clear();
-    for (const wchar_t* root = text.data(); *root; root += wcslen(root) + 1) {
-      letters.push_back(root[0]);
-    }
+    for (const std::wstring& root : roots) letters.push_back(root[0]);
     return true;
   }
 
