@@ -30,7 +30,8 @@ enum StringId : unsigned {
   kStrTempFolderRepairFailed = 192,
   kStrTempFolderNotRepaired = 193,
   kStrCommonFontFace = 194,         // base face of the named fonts ("宋体")
-  kStrRotatingDiskHint = 201,       // "所选磁盘 %s 为普通盘,..."
+  kStrRotatingDiskHint = 201,
+  kStrHelpUrl = 202,                // the help page the start page links to       // "所选磁盘 %s 为普通盘,..."
 
   // Texts of the installer's system message boxes and prompts.
   kStrFirstAidOffer = 3001,         // %s product, %s product
@@ -47,6 +48,8 @@ enum StringId : unsigned {
   kStrVisitPortal = 3012,           // button: open the maker's portal
   kStrQuit = 3013,                  // button: leave the installer
   kStrOk = 3014,                    // button: acknowledge
+  kStrLicenceTitle = 3020,          // the agreement viewer's title for the licence
+  kStrPrivacyTitle = 3021,          // the agreement viewer's title for the privacy statement
 };
 
 // ---------------------------------------------------------------------------
