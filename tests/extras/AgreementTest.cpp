@@ -53,6 +53,11 @@ std::vector<HWND> ViewerWindows() {
   return windows;
 }
 
+size_t VisibleViewers() {
+  const std::vector<HWND> windows = ViewerWindows();
+  return static_cast<size_t>(std::count_if(windows.begin(), windows.end(), IsWindowVisible));
+}
+
 std::wstring TitleOf(HWND window) {
   wchar_t title[128] = {};
   GetWindowTextW(window, title, 128);
@@ -112,12 +117,9 @@ TEST_F(Agreement, EachOpeningUnpacksItsOwnFolderAndStartsAViewer) {
     licences += FileExists(folder + L"\\licence.rtf");
   }
   EXPECT_EQ(licences, 2u);
-  ASSERT_TRUE(testwait::Until([] { return ViewerWindows().size() == 3; }, kViewerWaitMs));
+  ASSERT_TRUE(testwait::Until([] { return VisibleViewers() == 3; }, kViewerWaitMs));
   std::vector<std::wstring> titles;
-  for (HWND window : ViewerWindows()) {
-    EXPECT_TRUE(IsWindowVisible(window));
-    titles.push_back(TitleOf(window));
-  }
+  for (HWND window : ViewerWindows()) titles.push_back(TitleOf(window));
   std::sort(titles.begin(), titles.end());
   std::vector<std::wstring> expected = {L"软件许可协议", L"软件许可协议", L"隐私政策"};
   std::sort(expected.begin(), expected.end());
@@ -184,7 +186,7 @@ TEST_F(Agreement, ViewerShowsRtfAndRefusesEverythingElse) {
   info.lpParameters = parameters.c_str();
   ASSERT_TRUE(ShellExecuteExW(&info));
   CHandle process(info.hProcess);
-  ASSERT_TRUE(testwait::Until([] { return ViewerWindows().size() == 1; }, kViewerWaitMs));
+  ASSERT_TRUE(testwait::Until([] { return VisibleViewers() == 1; }, kViewerWaitMs));
   EXPECT_EQ(TitleOf(ViewerWindows()[0]), L"标题 title");
   PostMessageW(ViewerWindows()[0], WM_CLOSE, 0, 0);
   ASSERT_EQ(WaitForSingleObject(process.Get(), kViewerWaitMs), WAIT_OBJECT_0);
