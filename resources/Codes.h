@@ -44,6 +44,7 @@ enum StringId : unsigned {
   kStrPathBitLocker = 199,          // code 12; the start page's help link completes it
   kStrPathUsbDisk = 200,            // code 13
   kStrRotatingDiskHint = 201,       // "所选磁盘 %s 为普通盘,..."
+  kStrHelpUrl = 202,                // the help page the start page links to
 
   // Texts of the installer's system message boxes and prompts.
   kStrFirstAidOffer = 3001,         // %s product, %s product
@@ -61,6 +62,8 @@ enum StringId : unsigned {
   kStrQuit = 3013,                  // button: leave the installer
   kStrOk = 3014,                    // button: acknowledge
   kStrBrowseFolderTitle = 3015,     // title of the install-folder browser
+  kStrLicenceTitle = 3020,          // the agreement viewer's title for the licence
+  kStrPrivacyTitle = 3021,          // the agreement viewer's title for the privacy statement
   // The questions of the install frame (answers 1 to 7).
   kStrAskUpgradeNow = 3030,
   kStrAskUpgradeLater = 3031,

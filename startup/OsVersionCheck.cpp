@@ -4,7 +4,7 @@
 
 #include "Endpoints.h"
 #include "resources/StringTable.h"
-#include "startup/OpenInBrowser.h"
+#include "common/OpenInBrowser.h"
 
 bool IsUnsupportedSystem(const OsVersion& version) {
   return version.major == 5 && version.minor == 0;

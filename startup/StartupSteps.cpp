@@ -17,7 +17,7 @@
 #include "controls/MessageBox.h"
 #include "startup/Elevation.h"
 #include "startup/EnvironmentChecks.h"
-#include "startup/OpenInBrowser.h"
+#include "common/OpenInBrowser.h"
 #include "startup/OsVersionCheck.h"
 #include "startup/ParentProcess.h"
 #include "startup/SingleInstance.h"

@@ -1,4 +1,4 @@
-#include "startup/OpenInBrowser.h"
+#include "common/OpenInBrowser.h"
 
 #include <windows.h>
 #include <exdisp.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+// The viewer's string table (AgreementViewer.rc).
+#define kViewerStrClose 100
