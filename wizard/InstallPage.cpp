@@ -459,6 +459,7 @@ void CInstallPage::EndProcess() {
 void CInstallPage::OnTimer(UINT_PTR id) {
   switch (id) {
     case kWaitTimer:
+      if (baseProgress_ >= kWaitCeiling) break;  // a tick already queued when the timer went
       baseProgress_ += kWaitStep;
       if (baseProgress_ >= kWaitCeiling) KillTimer(window_, kWaitTimer);
       SetBar(baseProgress_);

@@ -105,8 +105,12 @@ class InstallPageTest : public testing::Test {
   std::vector<std::wstring> Frame() const { return StandInFrame().Calls(); }
 
   CRecordingStatistics statistics_;
-  CTempFolder temp_;
-  CScopedValue<CProduct> product_{CProduct::Instance()};
+  testfiles::CTempFolder temp_;
+  CScopedValue<std::wstring> urls_{CProduct::Instance().Urls};
+  CScopedValue<std::wstring> md5_{CProduct::Instance().MD5FileID};
+  CScopedValue<std::wstring> downloadFolder_{CProduct::Instance().downloadFolder};
+  CScopedValue<std::wstring> version_{CProduct::Instance().Version};
+  CScopedValue<std::wstring> fid_{CProduct::Instance().Fid};
   CFakeMainDialog main_;
   CFakeDownload::State download_;
   DWORD now_ = 5000;
@@ -120,9 +124,12 @@ class InstallPageTest : public testing::Test {
 TEST_F(InstallPageTest, WaitingCreepsToTwentyThenPercentagesUseWhatIsLeft) {
   ShowPage();
   EXPECT_EQ(download_.starts, 0) << "the configuration stage is still running";
+  // The page's own 100 ms timer runs as well: at least 40 steps of 0.15.
   for (int tick = 0; tick < 40; ++tick) Timer(CInstallPage::kWaitTimer);
-  EXPECT_NEAR(page_->BaseProgress(), 6.0f, 0.01f);
-  EXPECT_NEAR(page_->BarPosition(), 6.0f, 0.01f);
+  EXPECT_GE(page_->BaseProgress(), 5.99f);
+  EXPECT_FLOAT_EQ(page_->BarPosition(), page_->BaseProgress());
+  for (int tick = 0; tick < 200; ++tick) Timer(CInstallPage::kWaitTimer);
+  EXPECT_NEAR(page_->BaseProgress(), 20.0f, 0.2f) << "the creep stops at 20";
 
   main_.prepDone = true;
   Notify(kNotifyPreparationOver, 0);
@@ -132,18 +139,21 @@ TEST_F(InstallPageTest, WaitingCreepsToTwentyThenPercentagesUseWhatIsLeft) {
   EXPECT_TRUE(download_.verify);
   EXPECT_EQ(download_.savePath.rfind(temp_.Path(), 0), 0u) << download_.savePath;
 
-  Progress(1000, 500);  // half of what is left after 6 %: 47 %
-  EXPECT_EQ(page_->LastPercent(), 47);
-  EXPECT_NEAR(page_->BarPosition(), 53.0f, 0.01f);
-  EXPECT_TRUE(Contains(Frame(), L"Progress 正在下载: 47%"));
+  Progress(1000, 500);  // half of what is left after the creep
+  const float base = page_->BaseProgress();
+  const int expected = static_cast<int>(0.5 * (100.0 - base));
+  EXPECT_EQ(page_->LastPercent(), expected);
+  EXPECT_NEAR(page_->BarPosition(), expected + base, 0.01f);
+  EXPECT_TRUE(Contains(Frame(), L"Progress 正在下载: " + std::to_wstring(expected) + L"%"));
   EXPECT_FALSE(Reported(statistics_, "event 2000/12"));
-  Progress(1000, 700);
+  Progress(1000, 800);
   EXPECT_TRUE(Reported(statistics_, "event 2000/12")) << "60 % passed";
   EXPECT_TRUE(Reported(statistics_, "event 120"));
 
-  // The waiting animation is over once bytes arrive.
-  for (int tick = 0; tick < 10; ++tick) Timer(CInstallPage::kWaitTimer);
-  EXPECT_NEAR(page_->BaseProgress(), 6.0f, 0.01f);
+  // The waiting creep has stopped for good once bytes arrive.
+  Sleep(300);
+  PumpMessages();
+  EXPECT_FLOAT_EQ(page_->BaseProgress(), base);
 }
 
 TEST_F(InstallPageTest, NinetySecondsWithoutNewBytesEndOnTheFinishPage) {
