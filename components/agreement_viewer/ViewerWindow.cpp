@@ -108,9 +108,12 @@ bool CViewerWindow::Create(HINSTANCE instance, const std::wstring& title, const 
   window_ = CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             place.left, place.top, place.right - place.left,
                             place.bottom - place.top, nullptr, nullptr, instance, this);
-  if (!window_ || !CreateControls(instance) || !StreamRtfInto(edit_, rtf)) return false;
-  SendMessageW(edit_, EM_SETSEL, 0, 0);
+  if (!window_ || !CreateControls(instance)) return false;
   Layout();
+  if (!StreamRtfInto(edit_, rtf)) return false;
+  // The text starts at its top, whatever the control did while it filled.
+  SendMessageW(edit_, EM_SETSEL, 0, 0);
+  SendMessageW(edit_, WM_VSCROLL, SB_TOP, 0);
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
   SetFocus(edit_);
