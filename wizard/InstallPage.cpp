@@ -242,6 +242,9 @@ void CInstallPage::StartDownload() {
   }
   const std::wstring folder =
       RunsFromEdgeDownloadCache() ? UserTempFolder() : product.downloadFolder;
+  // The download folder sits in the network library's folder, which is made
+  // anew when the library is unpacked: it may have to be made again.
+  CreateFolderTree(folder);
   savePath_ = WithBackslash(folder) + PackageFileName();
   IPackageDownload& download = *services_.download;
   download.SetUrl(product.Urls);
@@ -419,6 +422,9 @@ void CInstallPage::OnSetupMessage(ULONG_PTR code, DWORD value, bool byCopyData) 
       break;
     case kSetupEndProcess:
     case kSetupFinished:
+      // After a success the page ends the process itself, once the installed
+      // client has been started; the setup's last word must not cut that short.
+      if (successHandled_) break;
       EndProcess();
       break;
     case kSetupProgress:
@@ -436,6 +442,7 @@ void CInstallPage::OnSetupMessage(ULONG_PTR code, DWORD value, bool byCopyData) 
 
 void CInstallPage::OnSuccess(bool byCopyData) {
   ExitCode.exchange(0);
+  successHandled_ = true;
   int expected = 0;
   if (!gSuccessHandled[byCopyData ? 1 : 0].compare_exchange_strong(expected, 1)) return;
   runlog::Write(L"install", L"the setup reports success");

@@ -111,6 +111,7 @@ class CInstallPage : public CPageBase {
   Deferred deferred_ = Deferred::kNone;
   bool exitQuestionOpen_ = false;
   bool setupStarted_ = false;
+  bool successHandled_ = false;  // the setup reported success on either channel
   bool downloadStarted_ = false;
   int setupPercent_ = 0;
   float ringAngle_ = 0;

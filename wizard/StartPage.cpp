@@ -94,6 +94,12 @@ bool HasRoomForPackage(const std::wstring& path) {
   return FreeBytes(path, &bytes) && bytes > kDownloadFolderMinimum;
 }
 
+// "X:\\" of |path| (the path itself when it names no drive).
+std::wstring DriveRoot(const std::wstring& path) {
+  if (path.size() < 2 || path[1] != L':') return path;
+  return path.substr(0, 2) + L"\\";
+}
+
 // The installer's file lies in the browser's Internet cache.
 bool RunsFromInternetCache() {
   wchar_t cache[MAX_PATH] = {};
@@ -402,7 +408,8 @@ bool CStartPage::CheckDownloadFolder() {
     if (owner_) owner_->SetTempPackage(true);
     return true;
   }
-  if (HasRoomForPackage(product.downloadFolder)) return true;
+  // The folder itself may not exist yet: its drive is what counts.
+  if (HasRoomForPackage(DriveRoot(product.downloadFolder))) return true;
   Statistics().SendInstStatEx(kEventNoDiskSpace, L"");
   const std::wstring drive = product.downloadFolder.substr(0, 1);
   ShowMessageText(FormatResourceString(kStrDownloadDiskFull,

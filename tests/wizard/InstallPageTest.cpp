@@ -225,6 +225,9 @@ TEST_F(InstallPageTest, SuccessIsHandledOncePerChannelThenTheClientStartsAndTheP
   PumpMessages();
   EXPECT_EQ(Count(Frame(), L"ShowFinished"), 2) << "the window-message channel counts apart";
 
+  // The setup's last message does not end the run before the client starts.
+  SetupMessage(kSetupFinished, 0);
+  EXPECT_TRUE(ended_.empty());
   Timer(CInstallPage::kFinishedTimer);
   EXPECT_EQ(launched_, 0);
   Timer(CInstallPage::kLaunchTimer);

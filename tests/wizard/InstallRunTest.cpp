@@ -19,11 +19,12 @@
 
 namespace {
 
-constexpr DWORD kRunLimitMs = 180000;
+constexpr DWORD kRunLimitMs = 120000;
 
 std::wstring Installer() { return testfiles::Beside(L"..\\..\\OrvEntInstaller.exe"); }
 
 std::string ReadText(const std::wstring& path) {
+  if (!FileExists(path)) return "(" + std::string(path.begin(), path.end()) + " missing)";
   const testfiles::Bytes bytes = testfiles::Read(path);
   return std::string(bytes.begin(), bytes.end());
 }
@@ -75,7 +76,7 @@ TEST_F(InstallRun, SilentRunInstallsTheClientStartsItAndExitsWithZero) {
   const std::wstring folder = InstalledClientFolder();
   ASSERT_FALSE(folder.empty()) << Log();
   EXPECT_TRUE(FileExists(folder + L"\\Orvsafe.exe"));
-  EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos);
+  EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos) << Log();
   const std::string log = Log();
   for (const char* step : {"configuration: descriptor read", "wizard: page 2",
                            "install: the setup reports success", "exit code 0"}) {
