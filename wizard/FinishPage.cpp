@@ -2,6 +2,7 @@
 
 #include "config/CommandParser.h"
 #include "config/Product.h"
+#include "controls/ResizeWindow.h"
 #include "resources/Codes.h"
 #include "resources/ControlIds.h"
 #include "resources/StringTable.h"
@@ -21,11 +22,6 @@ constexpr int kButtonFrames = 4;
 constexpr UINT kFailureBalloonMs = 120000;
 constexpr int kRightMargin = 100;
 
-void Place(HWND window, const RECT& rect) {
-  SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
-               rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 CFinishPage::CFinishPage() : CPageBase(kFinishPageId, IDD_FINISH_PAGE) {}
@@ -44,20 +40,10 @@ CFinishPage::Texts CFinishPage::TextsFor(int result, const std::wstring& product
 }
 
 bool CFinishPage::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      *result = TRUE;
-      return true;
-    case WM_PAINT:
-      Paint();
-      return true;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDC_FINISH_EXIT && owner_) owner_->Close(1);
-      return true;
-    default:
-      return false;
-  }
+  if (message != WM_COMMAND) return false;
+  if (LOWORD(wParam) == IDC_FINISH_EXIT && owner_) owner_->Close(1);
+  *result = 0;
+  return true;
 }
 
 void CFinishPage::OnInitDialog() {
@@ -85,7 +71,7 @@ void CFinishPage::SetUpControls() {
     title_.SetTextColor(kTitleColor);
     title_.SetFontSize(kTitleFontSize);
     title_.SetAlignCenter();
-    Place(title_.Hwnd(), kTitle);
+    PlaceWindow(title_.Hwnd(), kTitle);
     AddChild(title_.Hwnd());
   }
   if (subtitle_.SubclassWindow(Item(IDC_FINISH_SUBTITLE))) {
@@ -93,14 +79,14 @@ void CFinishPage::SetUpControls() {
     subtitle_.SetTextColor(kSubtitleColor);
     subtitle_.SetFontSize(kSubtitleFontSize);
     subtitle_.SetAlignCenter();
-    Place(subtitle_.Hwnd(), kSubtitle);
+    PlaceWindow(subtitle_.Hwnd(), kSubtitle);
     AddChild(subtitle_.Hwnd());
   }
   if (exit_.SubclassWindow(Item(IDC_FINISH_EXIT))) {
     exit_.SetBkgOwner(owner_);
     exit_.LoadImageStrip(kPngExitButton, kButtonFrames);
     exit_.SetText(LoadResourceString(kStrQuit));
-    Place(exit_.Hwnd(), kExit);
+    PlaceWindow(exit_.Hwnd(), kExit);
     ShowWindow(exit_.Hwnd(), SW_SHOW);
     AddChild(exit_.Hwnd());
   }
@@ -113,19 +99,14 @@ void CFinishPage::OnShow() {
   GetClientRect(main, &client);
   SetWindowPos(window_, nullptr, 0, 0, client.right - kRightMargin, client.bottom,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  Place(exit_.Hwnd(), kExit);
+  PlaceWindow(exit_.Hwnd(), kExit);
   if (!CCommandParser::IsSilent()) {
     ShowWindow(main, SW_RESTORE);
     SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
   SetFocus(main);
   owner_->EnableCloseButton(true);
+  InvalidateChildren(false);  // drawn again over the page's new background
 }
 
-void CFinishPage::Paint() {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
-  PaintBackground(dc);
-  EndPaint(window_, &ps);
-  InvalidateChildren(false);
-}
+

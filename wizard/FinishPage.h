@@ -24,12 +24,11 @@ class CFinishPage : public CPageBase {
   static Texts TextsFor(int result, const std::wstring& productName);
 
  protected:
+  void OnInitDialog() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
-  void OnInitDialog();
   void SetUpControls();
-  void Paint();
 
   int result_ = 0;
   CPicStatic title_;

@@ -15,10 +15,10 @@
 #include "config/CommandParser.h"
 #include "config/Product.h"
 #include "controls/MessageBox.h"
+#include "controls/ResizeWindow.h"
 #include "engine/OfflinePackHelper.h"
 #include "engine/SetupLaunch.h"
 #include "resources/Codes.h"
-#include "skin/MemoryDc.h"
 #include "resources/ControlIds.h"
 #include "resources/StringTable.h"
 #include "telemetry/Statistics.h"
@@ -68,11 +68,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 // WM_COPYDATA), for the whole process.
 std::atomic<int> gSuccessHandled[2];
 
-void Place(HWND window, const RECT& rect) {
-  SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
-               rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 std::wstring Caption(unsigned id) { return LoadResourceString(id); }
 
 // The package is saved under the installer's own name, less a leading "S_".
@@ -121,13 +116,6 @@ void CInstallPage::Notify(int code, int param) {
 
 bool CInstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      *result = TRUE;
-      return true;
-    case WM_PAINT:
-      Paint();
-      return true;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDC_INSTALL_HIDE) {
         Statistics().Report(kReportHideToTray);
@@ -178,21 +166,21 @@ void CInstallPage::OnInitDialog() {
     bar_.Track().LoadFromResource(kPngProgressTrack, L"PNG");
     bar_.Fill().LoadFromResource(kPngProgressFill, L"PNG");
     bar_.Shine().LoadFromResource(kPngProgressShine, L"PNG");
-    Place(bar_.Hwnd(), kBar);
+    PlaceWindow(bar_.Hwnd(), kBar);
     AddChild(bar_.Hwnd());
   }
   if (hide_.SubclassWindow(Item(IDC_INSTALL_HIDE))) {
     hide_.SetBkgOwner(owner_);
     hide_.LoadImageStrip(kPngHideButton, kHideButtonFrames);
     hide_.SetText(LoadResourceString(kStrMinimise));
-    Place(hide_.Hwnd(), kHideButton);
+    PlaceWindow(hide_.Hwnd(), kHideButton);
     ShowWindow(hide_.Hwnd(), SW_HIDE);
   }
   if (cancel_.SubclassWindow(Item(IDC_INSTALL_CANCEL))) {
     cancel_.SetBkgOwner(owner_);
     cancel_.SetStyle(CPicButton::kLink);
     cancel_.SetTextColor(kWhite);
-    Place(cancel_.Hwnd(), kCancelLink);
+    PlaceWindow(cancel_.Hwnd(), kCancelLink);
     ShowWindow(cancel_.Hwnd(), SW_HIDE);
   }
 }
@@ -532,21 +520,13 @@ void CInstallPage::SetBar(float position) {
   bar_.SetPos(position);
 }
 
-void CInstallPage::Paint() {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
-  RECT client = {};
-  GetClientRect(window_, &client);
-  {
-    const CMemoryDc buffer(dc, client);
-    const HDC target = buffer.Get() ? buffer.Get() : dc;
-    PaintBackground(target);
-    if (ringShown_) {
-      ring_.DrawRotated(target, client.right / 2, kAnimationTop + kAnimation.cy / 2, ringAngle_);
-    }
-    DrawPercent(target);
+void CInstallPage::PaintOver(HDC dc) {
+  if (ringShown_) {
+    RECT client = {};
+    GetClientRect(window_, &client);
+    ring_.DrawRotated(dc, client.right / 2, kAnimationTop + kAnimation.cy / 2, ringAngle_);
   }
-  EndPaint(window_, &ps);
+  DrawPercent(dc);
 }
 
 void CInstallPage::DrawPercent(HDC dc) const {

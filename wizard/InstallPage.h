@@ -62,12 +62,13 @@ class CInstallPage : public CPageBase {
   static void ResetSuccessFlags();
 
  protected:
+  void OnInitDialog() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void PaintOver(HDC dc) override;
 
  private:
   enum class Deferred { kNone, kDownloaded, kCarried };
 
-  void OnInitDialog();
   void OnTimer(UINT_PTR id);
   void OnTaskNotify(int code, int param);
   void OnSetupMessage(ULONG_PTR code, DWORD value, bool byCopyData);
@@ -83,7 +84,6 @@ class CInstallPage : public CPageBase {
   void OnSuccess(bool byCopyData);
   void EndProcess();
   void SetBar(float position);
-  void Paint();
   void DrawPercent(HDC dc) const;
   std::wstring AlternateAddress() const;
   void HideMain();

@@ -82,9 +82,11 @@ unsigned __stdcall ConfigurationWorker(void* share) {
 
 }  // namespace
 
-CMainDlg::CMainDlg()
+CMainDlg::CMainDlg() : CMainDlg(InstallPageServices::Default()) {}
+
+CMainDlg::CMainDlg(InstallPageServices installServices)
     : startPage_(std::make_unique<CStartPage>()),
-      installPage_(std::make_unique<CInstallPage>()),
+      installPage_(std::make_unique<CInstallPage>(std::move(installServices))),
       finishPage_(std::make_unique<CFinishPage>()) {}
 
 CMainDlg::~CMainDlg() {

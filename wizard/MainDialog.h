@@ -20,6 +20,7 @@ class CStartPage;
 class CInstallPage;
 class CFinishPage;
 struct ConfigurationShare;
+struct InstallPageServices;
 
 // The wizard's one top-level window (template IDD_MAIN_WINDOW): the page
 // host with the shared background, the caption buttons, the configuration
@@ -33,9 +34,15 @@ class CMainDlg : public IMainDialog {
   static constexpr int kHeight = 380;
 
   CMainDlg();
+  // With what the install page uses of the world (tests and the gallery).
+  explicit CMainDlg(InstallPageServices installServices);
   ~CMainDlg() override;
   CMainDlg(const CMainDlg&) = delete;
   CMainDlg& operator=(const CMainDlg&) = delete;
+
+  // Its pages (the gallery drives them).
+  CStartPage& StartPage() { return *startPage_; }
+  CInstallPage& InstallPage() { return *installPage_; }
 
   // Makes the window from its template; false when it could not be made.
   bool CreateWindowFromTemplate();

@@ -1,5 +1,8 @@
 #include "wizard/PageBase.h"
 
+#include "controls/ResizeWindow.h"
+#include "skin/MemoryDc.h"
+
 CPageBase::~CPageBase() {
   if (window_ && IsWindow(window_)) {
     SetWindowLongPtrW(window_, DWLP_USER, 0);  // no message reaches a page being destroyed
@@ -12,8 +15,7 @@ bool CPageBase::Create(HWND parent, const RECT& rect) {
   CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent,
                      &CPageBase::DialogProc, reinterpret_cast<LPARAM>(this));
   if (!window_) return false;
-  SetWindowPos(window_, nullptr, rect.left, rect.top, rect.right - rect.left,
-               rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceWindow(window_, rect);
   return true;
 }
 
@@ -48,8 +50,30 @@ INT_PTR CALLBACK CPageBase::DialogProc(HWND window, UINT message, WPARAM wParam,
   return TRUE;
 }
 
+// Drawn off screen first: the install page's ring turns 50 times a second.
+void CPageBase::Paint() {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window_, &ps);
+  RECT client = {};
+  GetClientRect(window_, &client);
+  {
+    const CMemoryDc buffer(dc, client);
+    const HDC target = buffer.Get() ? buffer.Get() : dc;
+    PaintBackground(target);
+    PaintOver(target);
+  }
+  EndPaint(window_, &ps);
+}
+
 bool CPageBase::OnCommonMessage(UINT message, LPARAM lParam, LRESULT* result) {
   switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog();
+      *result = TRUE;
+      return true;
+    case WM_PAINT:
+      Paint();
+      return true;
     case WM_LBUTTONDOWN:
       // Any free point of a page drags the main window.
       PostMessageW(GetParent(window_), WM_NCLBUTTONDOWN, HTCAPTION, lParam);

@@ -7,8 +7,9 @@
 #include "wizard/WizardApi.h"
 
 // What every page shares: a child dialog of the main window made from the
-// page's template, its owner, the children repainted with it, dragging
-// the main window from any free point, and no background erase.
+// page's template, its owner, the children repainted with it, the main
+// dialog's background under it, dragging the main window from any free
+// point, and no background erase.
 class CPageBase : public IPage {
  public:
   CPageBase(int id, int templateId) : id_(id), templateId_(templateId) {}
@@ -27,8 +28,12 @@ class CPageBase : public IPage {
   void AddChild(HWND child);
 
  protected:
-  // The page's own handling; false leaves |message| to the dialog manager.
-  virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = 0;
+  // Sets up the page's controls (WM_INITDIALOG).
+  virtual void OnInitDialog() = 0;
+  // The page's other messages; false leaves |message| to the dialog manager.
+  virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+  // Draws what the page shows over the background (WM_PAINT).
+  virtual void PaintOver(HDC) {}
   // Paints the main dialog's background under the page.
   void PaintBackground(HDC dc);
   HWND Item(int id) const { return GetDlgItem(window_, id); }
@@ -39,6 +44,7 @@ class CPageBase : public IPage {
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool OnCommonMessage(UINT message, LPARAM lParam, LRESULT* result);
+  void Paint();
 
   int id_;
   int templateId_;

@@ -10,6 +10,7 @@
 #include "config/CommandParser.h"
 #include "config/Product.h"
 #include "controls/MessageBox.h"
+#include "controls/ResizeWindow.h"
 #include "extras/Agreement.h"
 #include "resources/Codes.h"
 #include "resources/ControlIds.h"
@@ -73,7 +74,7 @@ enum Answer : int {
 enum QuestionType : int { kAskUpgrade = 1, kAskPrivacy = 2, kAskExit = 3 };
 
 void Place(HWND window, int x, int y, int width, int height) {
-  SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceWindow(window, {x, y, x + width, y + height});
 }
 
 int Width(HWND window) {
@@ -133,13 +134,6 @@ CStartPage::~CStartPage() {
 
 bool CStartPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      *result = TRUE;
-      return true;
-    case WM_PAINT:
-      Paint();
-      return true;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
       if (upgrade_ && reinterpret_cast<HWND>(lParam) == Item(IDC_START_FOLDER)) {
@@ -195,22 +189,18 @@ void CStartPage::SetUpButtons() {
   if (install_.SubclassWindow(Item(IDC_START_INSTALL))) {
     install_.SetBkgOwner(owner_);
     install_.LoadImageStrip(kPngInstallButton, kButtonFrames);
-    Place(install_.Hwnd(), kInstallButton.left, kInstallButton.top,
-          kInstallButton.right - kInstallButton.left, kInstallButton.bottom - kInstallButton.top);
+    PlaceWindow(install_.Hwnd(), kInstallButton);
     ShowWindow(install_.Hwnd(), SW_HIDE);
     if (upgrade_) install_.Enable(false);
   }
   if (disagree_.SubclassWindow(Item(IDC_START_DISAGREE))) {
     disagree_.SetBkgOwner(owner_);
     disagree_.LoadImageStrip(kPngDisagreeButton, kButtonFrames);
-    Place(disagree_.Hwnd(), kDisagreeButton.left, kDisagreeButton.top,
-          kDisagreeButton.right - kDisagreeButton.left,
-          kDisagreeButton.bottom - kDisagreeButton.top);
+    PlaceWindow(disagree_.Hwnd(), kDisagreeButton);
     ShowWindow(disagree_.Hwnd(), SW_HIDE);
   }
   SetUpStatic(&upgradeWait_, IDC_START_UPGRADE_WAIT, kGreyText, kUpgradeWaitFontSize);
-  Place(upgradeWait_.Hwnd(), kUpgradeWait.left, kUpgradeWait.top,
-        kUpgradeWait.right - kUpgradeWait.left, kUpgradeWait.bottom - kUpgradeWait.top);
+  PlaceWindow(upgradeWait_.Hwnd(), kUpgradeWait);
   ShowWindow(upgradeWait_.Hwnd(), upgrade_ ? SW_SHOW : SW_HIDE);
 }
 
@@ -495,10 +485,6 @@ void CStartPage::Browse() {
   if (!chosen.empty()) SetDlgItemTextW(window_, IDC_START_FOLDER, chosen.c_str());
 }
 
-void CStartPage::Paint() {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
-  PaintBackground(dc);
+void CStartPage::PaintOver(HDC dc) {
   if (!upgrade_) folderFrame_.Draw(dc);
-  EndPaint(window_, &ps);
 }

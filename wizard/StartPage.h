@@ -28,10 +28,11 @@ class CStartPage : public CPageBase {
   const std::wstring& ChosenPath() const { return chosenPath_; }
 
  protected:
+  void OnInitDialog() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void PaintOver(HDC dc) override;
 
  private:
-  void OnInitDialog();
   void SetUpButtons();
   void SetUpLicenceLine();
   void SetUpFolderRow();
@@ -47,7 +48,6 @@ class CStartPage : public CPageBase {
   void OnFolderChanged();
   void Browse();
   std::wstring FolderText() const;
-  void Paint();
 
   bool upgrade_ = false;
   std::wstring chosenPath_;

@@ -32,6 +32,7 @@
 #include "skin/Image.h"
 #include "skin/MemoryDc.h"
 #include "skin/ThemeManager.h"
+#include "testing/screenshots/WizardScenes.h"
 
 namespace {
 
@@ -374,7 +375,8 @@ int RunScene(const std::wstring& scene) {
   if (scene == L"shadow-composed") return ComposedShadowScene();
   if (scene == L"features3") return FeatureListScene(3);
   if (scene == L"features6") return FeatureListScene(6);
-  return 2;
+  const int wizard = RunWizardScene(scene, g_ready);
+  return wizard >= 0 ? wizard : 2;
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ TEST(InstallerProcess, NormalStartReportsItsStartAndParent) {
     started |= t.find("soft=1000&status=100&") != std::string::npos;
     parent |= t.find("soft=1000&status=127&") != std::string::npos &&
               t.find("&parent=startup_tests.exe&") != std::string::npos;
-    const std::regex mid("&m=[0-9a-f]{32}&");
+    // Immediate reports carry the machine id as "m", queued ones as "mid".
+    const std::regex mid("[?&](m|mid)=[0-9a-f]{32}&");
     EXPECT_TRUE(std::regex_search(t, mid)) << t;
   }
   EXPECT_TRUE(started);
