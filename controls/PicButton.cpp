@@ -131,6 +131,21 @@ bool CPicButton::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_UPDATEUISTATE:
       Redraw(true);
       return true;
+    case BM_SETSTYLE:
+      // The dialog manager makes a focused button its default: the style is
+      // kept, but the button's own procedure must not paint it.
+      *result = DefaultProc(message, wParam, FALSE);
+      Redraw(true);
+      return true;
+    case BM_SETSTATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      // The button's own procedure paints its pushed or focused look
+      // straight onto the window; the picture goes over it again.
+      *result = DefaultProc(message, wParam, lParam);
+      Redraw(true);
+      return true;
     default:
       (void)lParam;
       return false;

@@ -21,6 +21,7 @@ constexpr UINT kPngExitButton = 312;
 constexpr int kButtonFrames = 4;
 constexpr UINT kFailureBalloonMs = 120000;
 constexpr int kRightMargin = 100;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 }  // namespace
 
@@ -85,6 +86,7 @@ void CFinishPage::SetUpControls() {
   if (exit_.SubclassWindow(Item(IDC_FINISH_EXIT))) {
     exit_.SetBkgOwner(owner_);
     exit_.LoadImageStrip(kPngExitButton, kButtonFrames);
+    exit_.SetTextColor(kWhite);  // on the blue face
     exit_.SetText(LoadResourceString(kStrQuit));
     PlaceWindow(exit_.Hwnd(), kExit);
     ShowWindow(exit_.Hwnd(), SW_SHOW);

@@ -426,7 +426,8 @@ void CMainDlg::PaintBackgroundFor(int pageId) {
   if (!background_.Get()) return;
   const bool start = pageId == kStartPageId && !CProduct::Instance().installed;
   (start ? startBackground_ : pageBackground_).DrawStretched(background_.Get(), kWidth, kHeight);
-  InvalidateRect(window_, nullptr, FALSE);
+  // The children copy their background from it: they are drawn again too.
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CMainDlg::EnableCloseButton(bool enable) { EnableWindow(GetDlgItem(window_, IDC_MAIN_CLOSE), enable); }

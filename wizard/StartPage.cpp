@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "common/FileSystem.h"
@@ -189,6 +191,7 @@ void CStartPage::SetUpButtons() {
   if (install_.SubclassWindow(Item(IDC_START_INSTALL))) {
     install_.SetBkgOwner(owner_);
     install_.LoadImageStrip(kPngInstallButton, kButtonFrames);
+    install_.SetTextColor(kWhite);  // on the blue face
     PlaceWindow(install_.Hwnd(), kInstallButton);
     ShowWindow(install_.Hwnd(), SW_HIDE);
     if (upgrade_) install_.Enable(false);
@@ -248,12 +251,19 @@ void CStartPage::SetUpLicenceLine() {
 }
 
 void CStartPage::SetUpFolderRow() {
-  SetUpStatic(&folderLabel_, IDC_START_FOLDER_LABEL, kLabelText, kLineFontSize);
-  Place(folderLabel_.Hwnd(), kFolderLabel.x, kFolderLabel.y, kFolderLabelSize.cx,
-        kFolderLabelSize.cy);
   const int frameLeft = kFolderLabel.x + kFolderLabelSize.cx;
   const RECT frame = {frameLeft, kFolderLabel.y - kFrameAbove, frameLeft + kFrameWidth,
                       kFolderLabel.y + kFrameBelow};
+  // The label ends where the frame begins, on the frame's middle line; it
+  // takes its text's size so that no face cuts it short.
+  SetUpStatic(&folderLabel_, IDC_START_FOLDER_LABEL, kLabelText, kLineFontSize);
+  folderLabel_.FitToText();
+  RECT label = {};
+  GetWindowRect(folderLabel_.Hwnd(), &label);
+  const SIZE size = {std::max<LONG>(label.right - label.left, kFolderLabelSize.cx),
+                     std::max<LONG>(label.bottom - label.top, kFolderLabelSize.cy)};
+  Place(folderLabel_.Hwnd(), frameLeft - size.cx, (frame.top + frame.bottom - size.cy) / 2,
+        size.cx, size.cy);
   folderFrame_.Attach(window_, IDC_START_FOLDER, frame);
   SendDlgItemMessageW(window_, IDC_START_FOLDER, EM_LIMITTEXT, kFolderTextLimit, 0);
   if (browse_.SubclassWindow(Item(IDC_START_BROWSE))) {

@@ -103,7 +103,7 @@ int RunWizardScene(const std::wstring& scene, const std::wstring& readyFile) {
   const std::map<std::wstring, int> finishes = {{L"finish-5001", kResultDownloadFailed},
                                                  {L"finish-5002", kResultVersionLower},
                                                  {L"finish-5003", kResultInstallFailed}};
-  const bool known = scene.rfind(L"start", 0) == 0 || scene == L"download" || scene == L"setup" ||
+  const bool known = scene.rfind(L"start", 0) == 0 || scene.rfind(L"download", 0) == 0 ||
                      finishes.count(scene);
   if (!known) return -1;
   RegisterMainWindowClass(GetModuleHandleW(nullptr));
@@ -120,7 +120,7 @@ int RunWizardScene(const std::wstring& scene, const std::wstring& readyFile) {
   if (scene == L"start-invalid") StartScene(dialog, L"C:\\Orv|safe");
   if (scene == L"start-used") StartScene(dialog, L"C:\\windows");
   if (scene == L"download") InstallScene(dialog, &received, 42);
-  if (scene == L"setup") InstallScene(dialog, &received, 100);
+  if (scene == L"download-end") InstallScene(dialog, &received, 100);
   if (finishes.count(scene)) {
     Pump(500);
     dialog.SetResult(finishes.at(scene));
