@@ -13,6 +13,15 @@ class CComPtr {
   ~CComPtr() { Reset(); }
   CComPtr(const CComPtr&) = delete;
   CComPtr& operator=(const CComPtr&) = delete;
+  CComPtr(CComPtr&& other) noexcept : ptr_(other.ptr_) { other.ptr_ = nullptr; }
+  CComPtr& operator=(CComPtr&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      ptr_ = other.ptr_;
+      other.ptr_ = nullptr;
+    }
+    return *this;
+  }
 
   T* operator->() const { return ptr_; }
   T* Get() const { return ptr_; }

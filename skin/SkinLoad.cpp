@@ -17,6 +17,7 @@ struct UiLibrary {
   CComPtr<ui::IRoot> root;
   ui::IMainThreadClub* club = nullptr;
   bool clubAsked = false;
+  bool ready = false;  // the skin manager took the skin
 };
 
 UiLibrary& Library() {
@@ -91,6 +92,60 @@ bool LoadSkinIntoUiLibrary() {
   if (!CreateRoot(library)) return Fail(L"no root object");
   AttachMainThread(library);
   if (!GiveSkin(library.root.Get(), themes)) return Fail(L"the skin manager refused the skin");
+  library.ready = true;
   runlog::Write(L"skin", L"handed to the UI library");
+  return true;
+}
+
+bool IsUiLibraryReady() { return Library().ready; }
+
+namespace {
+
+template <typename T>
+bool CreateObject(HMODULE module, const CLSID& cls, const IID& iid, CComPtr<T>* object) {
+  const auto getClassObject = Export<ui::GetClassObjectFn>(module, "DllGetClassObject");
+  if (!getClassObject) return false;
+  CComPtr<IClassFactory> factory;
+  if (FAILED(getClassObject(cls, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive()))) ||
+      !factory) {
+    return false;
+  }
+  return SUCCEEDED(factory->CreateInstance(nullptr, iid, reinterpret_cast<void**>(object->Receive()))) &&
+         *object;
+}
+
+bool ViewFailed(const std::wstring& layoutPath, const wchar_t* why) {
+  runlog::Write(L"skin", L"no view of " + layoutPath + L": " + why);
+  return false;
+}
+
+}  // namespace
+
+bool CreateView(const std::wstring& layoutPath, HWND owner, UiView* view) {
+  UiLibrary& library = Library();
+  if (!library.ready) return ViewFailed(layoutPath, L"the UI library has no skin");
+  UiView made;
+  if (!CreateObject(library.module, ui::kBuilderClass, ui::kBuilderInterface, &made.builder)) {
+    return ViewFailed(layoutPath, L"no builder");
+  }
+  const CBstr path(layoutPath);
+  if (FAILED(made.builder->Build(path.Get(), owner, 0, made.document.Receive())) || !made.document) {
+    return ViewFailed(layoutPath, L"the layout was not built");
+  }
+  if (!CreateObject(library.module, ui::kHostClass, ui::kHostInterface, &made.host)) {
+    return ViewFailed(layoutPath, L"no host");
+  }
+  if (FAILED(made.host->Open(0, path.Get()))) return ViewFailed(layoutPath, L"the host refused it");
+  CComPtr<IUnknown> listObject;
+  if (FAILED(library.root->GetWindowList(listObject.Receive())) || !listObject) {
+    return ViewFailed(layoutPath, L"no window list");
+  }
+  // The root hands its window list out as IUnknown; its fourteenth method
+  // registers the window.
+  auto* list = reinterpret_cast<ui::IWindowList*>(listObject.Get());
+  list->Add(owner, made.host.Get());
+  view->document = std::move(made.document);
+  view->builder = std::move(made.builder);
+  view->host = std::move(made.host);
   return true;
 }

@@ -43,7 +43,6 @@ class ISkinManager : public IUnknown {
  protected:
   ~ISkinManager() = default;
 };
-#pragma GCC diagnostic pop
 
 // A built layout: its controls by numeric id, a full redraw, and the events
 // of its controls delivered to a sink (Isite_events, event 1: a window
@@ -157,6 +156,7 @@ inline constexpr IID kHostInterface = {
 inline constexpr IID kSiteEventsInterface = {
     0x186A8A2B, 0x8AA1, 0x4243, {0xA4, 0xEC, 0xD6, 0x08, 0x1C, 0x0B, 0xFC, 0x67}};
 inline constexpr DISPID kSiteEventCommand = 1;
+#pragma GCC diagnostic pop
 
 // The library's main-thread object (export GetMainThreadClub).
 class IMainThreadClub {

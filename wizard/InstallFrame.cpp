@@ -4,6 +4,8 @@
 
 #include "common/TextConvert.h"
 #include "resources/StringTable.h"
+#include "skin/SkinLoad.h"
+#include "wizard/NewMainDialog.h"
 #include "wizard/StandInFrame.h"
 
 namespace {
@@ -24,6 +26,9 @@ std::wstring ProgressCaption(unsigned percent, const std::wstring& caption) {
 
 IInstallFrame& InstallFrame() {
   if (gFrame) return *gFrame;
+  // The UI library draws the frame once it has taken the skin; without it
+  // the main window stands in.
+  if (IsUiLibraryReady()) return NewMainDialog();
   return StandInFrame();
 }
 

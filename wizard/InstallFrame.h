@@ -29,7 +29,8 @@ class IInstallFrame {
 // The caption text of SetProgressText.
 std::wstring ProgressCaption(unsigned percent, const std::wstring& caption);
 
-// The frame the wizard talks to; the stand-in unless another was set.
+// The frame the wizard talks to: the UI library's when it took the skin,
+// else the stand-in (unless another was set).
 IInstallFrame& InstallFrame();
 // Replaces the frame (tests); null restores the stand-in.
 void SetInstallFrame(IInstallFrame* frame);

@@ -18,6 +18,7 @@
 #include "wizard/FinishPage.h"
 #include "wizard/InstallFrame.h"
 #include "wizard/InstallPage.h"
+#include "wizard/NewMainDialog.h"
 #include "wizard/StandInFrame.h"
 #include "wizard/StartPage.h"
 
@@ -217,6 +218,7 @@ void CMainDlg::OnInitDialog() {
   appBar.uCallbackMessage = kMsgAppBarCallback;
   SHAppBarMessage(ABM_NEW, &appBar);
   StandInFrame().SetHost(window_);
+  NewMainDialog().SetMainWindow(window_);
   ShowPage(kStartPageId);
   StartConfigurationStage();
   ShowMain(0);
@@ -484,7 +486,7 @@ void CMainDlg::DeleteTrayIcon() {
 
 void CMainDlg::OnTrayCallback(LPARAM event) {
   if (event != WM_LBUTTONUP && event != NIN_BALLOONUSERCLICK) return;
-  if (const HWND frame = FindWindowW(L"OrvNewInstaller", nullptr)) ShowWindow(frame, SW_SHOW);
+  if (const HWND frame = FindWindowW(CNewMainDlg::kClassName, nullptr)) ShowWindow(frame, SW_SHOW);
   ScheduleTrayRemoval();
   if (IsWindowVisible(window_) && IsIconic(window_)) ShowMain(SW_RESTORE);
   Centre(window_);
