@@ -32,6 +32,7 @@
 #include "skin/Image.h"
 #include "skin/MemoryDc.h"
 #include "skin/ThemeManager.h"
+#include "testing/screenshots/FrameScenes.h"
 #include "testing/screenshots/WizardScenes.h"
 
 namespace {
@@ -376,7 +377,9 @@ int RunScene(const std::wstring& scene) {
   if (scene == L"features3") return FeatureListScene(3);
   if (scene == L"features6") return FeatureListScene(6);
   const int wizard = RunWizardScene(scene, g_ready);
-  return wizard >= 0 ? wizard : 2;
+  if (wizard >= 0) return wizard;
+  const int frame = RunFrameScene(scene, g_ready);
+  return frame >= 0 ? frame : 2;
 }
 
 }  // namespace
