@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Checks the pictures the build drew against their table.
 
-    check-art.py --manifest resources/art/manifest.txt --built build/art [--rebuild]
+    check-art.py --manifest resources/art/manifest.txt --built build/art [--rebuild] [--budget KB]
 
 Every PNG must have the table's size (frames x frame width by height) and
 something drawn in each of its frames; every icon must hold exactly the
 table's sizes. With --rebuild the pictures are drawn a second time into a
-scratch folder and must come out byte for byte the same.
+scratch folder and must come out byte for byte the same. With --budget the
+files together may take at most that many kilobytes.
 """
 import argparse
 import importlib.util
@@ -78,9 +79,10 @@ def main():
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--built", required=True, help="folder the build drew into")
     parser.add_argument("--rebuild", action="store_true")
+    parser.add_argument("--budget", type=int, help="kilobytes the files may take together")
     args = parser.parse_args()
 
-    pictures, icons = make_art.read_manifest(args.manifest)
+    pictures, icons, _ = make_art.read_manifest(args.manifest)
     faults = []
     for item, check in [(p, picture_faults) for p in pictures] + [(i, icon_faults) for i in icons]:
         path = os.path.join(args.built, item.file_name)
@@ -88,6 +90,11 @@ def main():
             faults.append("%s: missing" % item.file_name)
             continue
         faults += check(item, path)
+    if args.budget and not faults:
+        total = sum(os.path.getsize(os.path.join(args.built, item.file_name))
+                    for item in pictures + icons)
+        if total > args.budget * 1024:
+            faults.append("the files take %d bytes, more than %d KB" % (total, args.budget))
     if args.rebuild and not faults:
         faults += rebuild_faults(args.manifest, args.built, pictures, icons)
     for fault in faults:
