@@ -62,5 +62,6 @@ inline constexpr COLORREF kBlack = RGB(0, 0, 0);
 // The test program's own pictures (tests/skin/CMakeLists.txt).
 inline constexpr unsigned kPngStrip = 900;  // 16x4: red, green, blue, yellow frames
 inline constexpr unsigned kPngFrame = 901;  // 6x6: magenta border, cyan 2x2 centre
+inline constexpr unsigned kPngPaletteStrip = 902;  // 96x24: the frame's close button
 
 }  // namespace skintest

@@ -39,6 +39,22 @@ TEST_F(Drawing, FrameStripClampsTheIndexIntoTheStrip) {
   EXPECT_EQ(canvas.Pixel(20, 20), kWhite) << "no frames, nothing drawn";
 }
 
+// The skin package's pictures are palette PNGs with clear pixels: they
+// must reach the screen with their colours and their clear parts.
+TEST_F(Drawing, PalettePictureKeepsItsColoursAndClearPixels) {
+  CImage close;
+  ASSERT_TRUE(close.LoadFromResource(kPngPaletteStrip, L"PNG"));
+  ASSERT_EQ(close.Width(), 96);
+  const COLORREF caption = RGB(0x38, 0x73, 0xFA);
+  CCanvas canvas(48, 24, caption);
+  CRender::DrawFrameStrip(0, 0, canvas.Dc(), 24, 24, close, 4, 0);
+  CRender::DrawFrameStrip(24, 0, canvas.Dc(), 24, 24, close, 4, 1);
+  EXPECT_EQ(canvas.Pixel(0, 0), caption) << "a clear corner of the normal frame";
+  EXPECT_EQ(canvas.Pixel(11, 11), kWhite) << "the cross";
+  EXPECT_EQ(canvas.Pixel(26, 8), RGB(0xF6, 0x2F, 0x2F)) << "the hover frame's red";
+  EXPECT_EQ(canvas.Pixel(36, 11), kWhite) << "the cross on the red";
+}
+
 TEST_F(Drawing, EightPieceDrawsTheBorderAndLeavesTheCentre) {
   CImage frame;
   ASSERT_TRUE(frame.LoadFromResource(kPngFrame, L"PNG"));
