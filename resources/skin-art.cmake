@@ -5,7 +5,13 @@
 # is set in the face the Wine harness also uses for 微软雅黑 (fonts.conf
 # beside the table). `skin_art_sheet` puts them all on one contact sheet,
 # ${CMAKE_BINARY_DIR}/skin-art-sheet.png, for looking at them.
-# Needs ORV_RSVG_CONVERT and Python3 from resources/art.cmake.
+# Included before resources/payload.cmake, so that the skin package made
+# there can take them.
+find_program(ORV_RSVG_CONVERT rsvg-convert)
+if(NOT ORV_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert not found (Debian package librsvg2-bin; tools/install-packages.sh installs it)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ORV_SKIN_ART_DIR ${CMAKE_BINARY_DIR}/skin-art)
 set(_skin_art_src ${CMAKE_SOURCE_DIR}/resources/skin-art)
 set(_skin_art_manifest ${_skin_art_src}/manifest.txt)
