@@ -15,6 +15,7 @@ namespace {
 constexpr UINT_PTR kSlideTimerBase = 0x5100;
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr WORD kColourBits = 32;
+constexpr SHORT kKeyDown = static_cast<SHORT>(0x8000);
 
 // The owner's client area made |width| x |height|.
 void FitOwner(HWND owner, int width, int height) {
@@ -187,7 +188,9 @@ void CDocument::ButtonDown(POINT point) {
     Invalidate(pressed_);
     return;
   }
-  if (point.y < caption_) MoveWindowByCaption();
+  // Only a real press moves the window: a posted one would leave the
+  // system's move loop waiting for a release that never comes.
+  if (point.y < caption_ && (GetKeyState(VK_LBUTTON) & kKeyDown) != 0) MoveWindowByCaption();
 }
 
 void CDocument::ButtonUp(POINT point) {
@@ -209,7 +212,7 @@ void CDocument::MoveWindowByCaption() {
   // The window moves with the mouse as if its title bar were held.
   ReleaseCapture();
   const HWND window = GetAncestor(canvas_, GA_ROOT);
-  DWORD position = GetMessagePos();
+  const DWORD position = GetMessagePos();
   SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(position));
 }
 
