@@ -23,10 +23,49 @@ function(orv_cabinet name)
     COMMENT "Packing ${name}")
 endfunction()
 
+# The skin package: the layouts and the pictures of resources/skin/images.txt
+# in a ZIP of stored members. The pictures come from ORV_SKIN_ART_DIR; when
+# it is empty, plain stand-ins of the table's sizes are drawn in the build
+# tree.
+set(ORV_SKIN_ART_DIR "" CACHE PATH
+  "Folder with skin.png, window_shadow.png and Images/<name>.png (empty: plain stand-ins)")
+set(_skin_table ${CMAKE_SOURCE_DIR}/resources/skin/images.txt)
+set(_skin_tools ${CMAKE_SOURCE_DIR}/tools/skin_images.py)
+file(STRINGS ${_skin_table} _skin_rows REGEX "^IDI_")
+if(ORV_SKIN_ART_DIR)
+  set(_skin_art ${ORV_SKIN_ART_DIR})
+else()
+  set(_skin_art ${CMAKE_BINARY_DIR}/skin-placeholders)
+endif()
+set(_skin_pictures ${_skin_art}/skin.png ${_skin_art}/window_shadow.png)
+foreach(row ${_skin_rows})
+  string(REGEX MATCH "^[A-Z0-9_]+" _name "${row}")
+  list(APPEND _skin_pictures ${_skin_art}/Images/${_name}.png)
+endforeach()
+if(NOT ORV_SKIN_ART_DIR)
+  add_custom_command(OUTPUT ${_skin_pictures}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make-skin-placeholders.py ${_skin_table} ${_skin_art}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-skin-placeholders.py ${_skin_tools} ${_skin_table}
+    COMMENT "Drawing the skin's stand-in pictures"
+    VERBATIM)
+endif()
+set(ORV_SKIN_PACKAGE ${_payload}/NewInstallAir.ui)
+set(ORV_SKIN_LAYOUTS ${_src}/themes/NewInstallAir/MainFrame.xml
+  ${_src}/themes/NewInstallAir/Messagebox.xml)
+add_custom_command(OUTPUT ${ORV_SKIN_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_payload}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make-skin-package.py ${_skin_table} ${_skin_art}
+          ${ORV_SKIN_PACKAGE} ${ORV_SKIN_LAYOUTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-skin-package.py ${_skin_tools} ${_skin_table}
+          ${ORV_SKIN_LAYOUTS} ${_skin_pictures}
+  COMMENT "Packing NewInstallAir.ui"
+  VERBATIM)
+add_custom_target(skin_package DEPENDS ${ORV_SKIN_PACKAGE})
+
 orv_cabinet(cab324_skin.cab
   sites.dll=$<TARGET_FILE:sites>
   themes/theme_NewInstallAir.xml=${_src}/themes/theme_NewInstallAir.xml
-  themes/NewInstallAir/NewInstallAir.ui=${_src}/themes/NewInstallAir/NewInstallAir.ui
+  themes/NewInstallAir/NewInstallAir.ui=${ORV_SKIN_PACKAGE}
   DEPENDS sites)
 orv_cabinet(dll206_engine.cab OrvP2SP.dll=$<TARGET_FILE:OrvP2SP> DEPENDS OrvP2SP)
 orv_cabinet(dll329_netbase.cab OrvNetBase.dll=$<TARGET_FILE:OrvNetBase> DEPENDS OrvNetBase)

@@ -74,7 +74,8 @@ class IControl : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE SetProgress(LONG value) = 0;        // ninth
   virtual HRESULT STDMETHODCALLTYPE GetStyle(LONG* style) = 0;          // tenth
   // A picture control's animation: |kind| 10005 slides between its images
-  // in |step|-millisecond steps.
+  // in |step|-millisecond steps. After it, each SetPicture slides the named
+  // image in over the one shown; before it, SetPicture swaps at once.
   virtual HRESULT STDMETHODCALLTYPE Animate(LONG kind, LONG step) = 0;  // eleventh
 
  protected:
@@ -137,6 +138,7 @@ class IWindowList : public IUnknown {
  protected:
   ~IWindowList() = default;
 };
+#pragma GCC diagnostic pop
 
 // {36D87C72-B695-4A0D-94A1-D33C385475CA}
 inline constexpr CLSID kBuilderClass = {
@@ -157,6 +159,17 @@ inline constexpr IID kSiteEventsInterface = {
     0x186A8A2B, 0x8AA1, 0x4243, {0xA4, 0xEC, 0xD6, 0x08, 0x1C, 0x0B, 0xFC, 0x67}};
 inline constexpr DISPID kSiteEventCommand = 1;
 #pragma GCC diagnostic pop
+
+// The library's own interfaces answer QueryInterface for these as well.
+// {F1CF33C4-C6FC-4A1F-AAB4-1F60593758DB}
+inline constexpr IID kDocumentInterface = {
+    0xF1CF33C4, 0xC6FC, 0x4A1F, {0xAA, 0xB4, 0x1F, 0x60, 0x59, 0x37, 0x58, 0xDB}};
+// {EC8068A4-62CA-4FEA-971E-3A3E36185449}
+inline constexpr IID kControlInterface = {
+    0xEC8068A4, 0x62CA, 0x4FEA, {0x97, 0x1E, 0x3A, 0x3E, 0x36, 0x18, 0x54, 0x49}};
+// {C6129DA5-124A-4573-96ED-9F98EBCB6EC6}
+inline constexpr IID kWindowListInterface = {
+    0xC6129DA5, 0x124A, 0x4573, {0x96, 0xED, 0x9F, 0x98, 0xEB, 0xCB, 0x6E, 0xC6}};
 
 // The library's main-thread object (export GetMainThreadClub).
 class IMainThreadClub {

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Cross-builds the third-party libraries the installer links (OpenSSL's
-# libcrypto, libcurl with Schannel, JsonCpp) and GoogleTest for i686 mingw,
+# libcrypto, libcurl with Schannel, JsonCpp; pugixml, zlib and its minizip
+# reader for the UI library) and GoogleTest for i686 mingw,
 # from Debian's source packages, into a versioned cache outside the tree.
 # A second run finds the cache and only prints where it is.
 #
@@ -11,6 +12,8 @@ set -euo pipefail
 OPENSSL_SRC="openssl=3.0.17-1~deb12u2"
 CURL_SRC="curl=7.88.1-10+deb12u15"
 JSONCPP_SRC="libjsoncpp=1.9.5-4"
+PUGIXML_SRC="pugixml=1.13-0.2"
+ZLIB_SRC="zlib=1:1.2.13.dfsg-1"
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
@@ -134,6 +137,34 @@ build_jsoncpp() {
     -DJSONCPP_WITH_PKGCONFIG_SUPPORT=OFF -DJSONCPP_WITH_CMAKE_PACKAGE=OFF
 }
 
+build_pugixml() {
+  fetch "$PUGIXML_SRC"
+  cmake_cross "$SRC" "$WORK/pugixml-build" \
+    -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF
+}
+
+# zlib and minizip's reader (unzip.c, ioapi.c) compiled file by file: the
+# Debian source carries no Windows makefile, and only the static library is
+# wanted. Decryption is configured out.
+build_zlib() {
+  fetch "$ZLIB_SRC"
+  cd "$SRC"
+  local cc="$HOST-gcc $SIZE_FLAGS $XP_FLAGS"
+  local zobjs="adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil"
+  mkdir -p "$WORK/zlib-obj"
+  for f in $zobjs; do
+    logged $cc -c "$f.c" -o "$WORK/zlib-obj/$f.o"
+  done
+  logged $HOST-ar rcs "$PREFIX/lib/libz.a" "$WORK"/zlib-obj/*.o
+  cp zlib.h zconf.h "$PREFIX/include/"
+  mkdir -p "$WORK/minizip-obj" "$PREFIX/include/minizip"
+  for f in unzip ioapi; do
+    logged $cc -DNOUNCRYPT -I. -c "contrib/minizip/$f.c" -o "$WORK/minizip-obj/$f.o"
+  done
+  logged $HOST-ar rcs "$PREFIX/lib/libminizip.a" "$WORK"/minizip-obj/*.o
+  cp contrib/minizip/unzip.h contrib/minizip/ioapi.h "$PREFIX/include/minizip/"
+}
+
 build_googletest() {
   local src=/usr/src/googletest
   [ -f $src/CMakeLists.txt ] || { echo "deps: $src missing (package googletest)" >&2; exit 1; }
@@ -152,6 +183,8 @@ step() {
 step openssl
 step curl
 step jsoncpp
+step pugixml
+step zlib
 step googletest
 rm -rf "$WORK"
 touch "$PREFIX/.complete"

@@ -4,9 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/md5.h>
 #include <openssl/sha.h>
+#include <minizip/unzip.h>
+#include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -52,6 +57,52 @@ TEST(Dependencies, JsonReaderAllowsCommentsAndFastWriterWrites) {
   EXPECT_EQ(value["errorno"].asInt(), 0);
   Json::FastWriter writer;
   EXPECT_EQ(writer.write(value), "{\"data\":[1,\"a\"],\"errorno\":0}\n");
+}
+
+TEST(Dependencies, PugixmlReadsUtf16WithByteOrderMark) {
+  const wchar_t text[] = L"\xFEFF<themes><font face=\"\x5FAE\x8F6F\" size=\"12\"/></themes>";
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_buffer(text, sizeof(text) - sizeof(wchar_t)));
+  const pugi::xml_node font = document.child("themes").child("font");
+  EXPECT_EQ(font.attribute("size").as_int(), 12);
+  EXPECT_STREQ(font.attribute("face").value(), "\xE5\xBE\xAE\xE8\xBD\xAF");
+}
+
+// One stored member "a.txt" holding "abc", as Python's zipfile writes it.
+const unsigned char kStoredZip[] = {
+    0x50, 0x4b, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0x50, 0xc2,
+    0x41, 0x24, 0x35, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
+    0x61, 0x2e, 0x74, 0x78, 0x74, 0x61, 0x62, 0x63, 0x50, 0x4b, 0x01, 0x02, 0x14, 0x03, 0x14,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0x50, 0xc2, 0x41, 0x24, 0x35, 0x03, 0x00,
+    0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x61, 0x2e, 0x74, 0x78, 0x74, 0x50,
+    0x4b, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x33, 0x00, 0x00, 0x00,
+    0x26, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+TEST(Dependencies, MinizipReadsAStoredMemberAndChecksItsCrc) {
+  char folder[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  const std::string path = std::string(folder) + "deps_minizip_test.zip";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(kStoredZip, 1, sizeof(kStoredZip), file);
+  std::fclose(file);
+
+  unzFile zip = unzOpen64(path.c_str());
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+  unz_file_info64 info = {};
+  char name[16] = {};
+  ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0), UNZ_OK);
+  EXPECT_STREQ(name, "a.txt");
+  EXPECT_EQ(info.compression_method, 0u);
+  ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
+  char content[8] = {};
+  EXPECT_EQ(unzReadCurrentFile(zip, content, sizeof(content)), 3);
+  EXPECT_STREQ(content, "abc");
+  EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK);
+  unzClose(zip);
+  DeleteFileA(path.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The UI library's exports: the class factories of its root, builder and
+// host classes, and its main-thread object.
+#include <windows.h>
+
+#include "components/sites/ClassObjects.h"
+
+extern "C" __declspec(dllexport) HRESULT __stdcall DllGetClassObject(REFCLSID classId,
+                                                                     REFIID interfaceId,
+                                                                     void** object) {
+  return sites::GetClassObject(classId, interfaceId, object);
+}
+
+extern "C" __declspec(dllexport) void* __stdcall GetMainThreadClub() {
+  return sites::MainThreadClub();
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+  return TRUE;
+}
