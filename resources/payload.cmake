@@ -24,31 +24,12 @@ function(orv_cabinet name)
 endfunction()
 
 # The skin package: the layouts and the pictures of resources/skin/images.txt
-# in a ZIP of stored members. The pictures come from ORV_SKIN_ART_DIR; when
-# it is empty, plain stand-ins of the table's sizes are drawn in the build
-# tree.
-set(ORV_SKIN_ART_DIR "" CACHE PATH
-  "Folder with skin.png, window_shadow.png and Images/<name>.png (empty: plain stand-ins)")
+# (drawn from SVG by resources/skin-art.cmake into ORV_SKIN_ART_DIR) in a ZIP
+# of stored members.
 set(_skin_table ${CMAKE_SOURCE_DIR}/resources/skin/images.txt)
 set(_skin_tools ${CMAKE_SOURCE_DIR}/tools/skin_images.py)
-file(STRINGS ${_skin_table} _skin_rows REGEX "^IDI_")
-if(ORV_SKIN_ART_DIR)
-  set(_skin_art ${ORV_SKIN_ART_DIR})
-else()
-  set(_skin_art ${CMAKE_BINARY_DIR}/skin-placeholders)
-endif()
-set(_skin_pictures ${_skin_art}/skin.png ${_skin_art}/window_shadow.png)
-foreach(row ${_skin_rows})
-  string(REGEX MATCH "^[A-Z0-9_]+" _name "${row}")
-  list(APPEND _skin_pictures ${_skin_art}/Images/${_name}.png)
-endforeach()
-if(NOT ORV_SKIN_ART_DIR)
-  add_custom_command(OUTPUT ${_skin_pictures}
-    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make-skin-placeholders.py ${_skin_table} ${_skin_art}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-skin-placeholders.py ${_skin_tools} ${_skin_table}
-    COMMENT "Drawing the skin's stand-in pictures"
-    VERBATIM)
-endif()
+set(_skin_art ${ORV_SKIN_ART_DIR})
+set(_skin_pictures ${ORV_SKIN_ART_FILES})
 set(ORV_SKIN_PACKAGE ${_payload}/NewInstallAir.ui)
 set(ORV_SKIN_LAYOUTS ${_src}/themes/NewInstallAir/MainFrame.xml
   ${_src}/themes/NewInstallAir/Messagebox.xml)
@@ -57,7 +38,7 @@ add_custom_command(OUTPUT ${ORV_SKIN_PACKAGE}
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make-skin-package.py ${_skin_table} ${_skin_art}
           ${ORV_SKIN_PACKAGE} ${ORV_SKIN_LAYOUTS}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-skin-package.py ${_skin_tools} ${_skin_table}
-          ${ORV_SKIN_LAYOUTS} ${_skin_pictures}
+          ${ORV_SKIN_LAYOUTS} ${_skin_pictures} skin_art
   COMMENT "Packing NewInstallAir.ui"
   VERBATIM)
 add_custom_target(skin_package DEPENDS ${ORV_SKIN_PACKAGE})

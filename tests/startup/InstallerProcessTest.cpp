@@ -261,6 +261,35 @@ TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
 
 namespace {
 
+// The UI library's exit question: another window of the main window's class
+// over it. "放弃安装" sits at (222, 164) of its form below the 30-pixel
+// caption, 100 x 32.
+HWND QuestionBox(HWND main) {
+  for (HWND box = nullptr; (box = FindWindowExW(nullptr, box, L"QOrvInstallerMainWnd", nullptr));) {
+    if (box != main && IsWindowVisible(box)) return box;
+  }
+  return nullptr;
+}
+
+void ClickAt(HWND window, POINT at) {
+  const HWND target = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE);
+  POINT local = at;
+  MapWindowPoints(window, target, &local, 1);
+  const LPARAM where = MAKELPARAM(local.x, local.y);
+  PostMessageW(target, WM_MOUSEMOVE, 0, where);
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageW(target, WM_LBUTTONUP, 0, where);
+}
+
+void AnswerGiveUp(HWND main) {
+  // The skinned message box stands in when the UI library has no skin.
+  if (const HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装")) {
+    PostMessageW(box, WM_COMMAND, IDC_BOX_CANCEL, 0);
+    return;
+  }
+  if (const HWND box = QuestionBox(main)) ClickAt(box, {222 + 50, 30 + 164 + 16});
+}
+
 TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   std::wstring commandLine = L"\"" + InstallerPath() + L"\"";
   STARTUPINFOW si = {sizeof(si)};
@@ -290,8 +319,7 @@ TEST(InstallerProcess, SecondStartHandsOverToTheVisibleFirstAndExits) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   testwait::Until([&] {
     if (WaitForSingleObject(first.Get(), 0) != WAIT_TIMEOUT) return true;
-    const HWND box = FindWindowW(L"#32770", L"Orv企业安全云-安装");
-    if (box) PostMessageW(box, WM_COMMAND, IDC_BOX_CANCEL, 0);
+    AnswerGiveUp(window);
     return false;
   }, 20000);
   ASSERT_EQ(WaitForSingleObject(first.Get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
