@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 #include "skin/SkinLoad.h"
 #include "skin/SkinUnpack.h"
+#include "startup/SingleInstance.h"
 #include "wizard/MsgBoxDlg.h"
 #include "wizard/NewMainDialog.h"
 
@@ -98,6 +99,7 @@ int FrameScene(unsigned percent, const wchar_t* caption, bool finished, const st
 int RunFrameScene(const std::wstring& scene, const std::wstring& readyFile) {
   if (scene.rfind(L"frame-", 0) != 0 && scene.rfind(L"box-", 0) != 0) return -1;
   if (UnpackSkin().empty() || !LoadSkinIntoUiLibrary()) return 1;
+  RegisterMainWindowClass(GetModuleHandleW(nullptr));  // the question box's template is of that class
   if (scene == L"frame-download") return FrameScene(42, L"正在下载:", false, readyFile);
   if (scene == L"frame-nearly") return FrameScene(98, L"即将完成:", false, readyFile);
   if (scene == L"frame-finished") return FrameScene(100, L"即将完成:", true, readyFile);

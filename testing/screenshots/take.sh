@@ -13,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
 scenes="message confirm alternative buttons progress shadow shadow-composed features3 features6
-        start start-invalid start-used start-upgrade download download-end finish-5001 finish-5002 finish-5003"
+        start start-invalid start-used start-upgrade download download-end finish-5001 finish-5002 finish-5003
+        frame-download frame-nearly frame-finished box-1 box-2 box-3"
 failed=0
 for scene in $scenes; do
   ready="$work/$scene.ready"
