@@ -14,7 +14,5 @@ extern "C" __declspec(dllexport) void* __stdcall GetMainThreadClub() {
   return sites::MainThreadClub();
 }
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
+// Nothing happens at load: GDI+ starts with the first layout built.
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }

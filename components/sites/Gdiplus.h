@@ -74,7 +74,9 @@ inline constexpr int kColorMatrixDefault = 0;
   X(GdipDeleteFontFamily, Status, (FontFamily*))                                              \
   X(GdipCreateFont, Status, (const FontFamily*, float, INT, int, Font**))                     \
   X(GdipDeleteFont, Status, (Font*))                                                          \
-  X(GdipCreateStringFormat, Status, (INT, WORD, StringFormat**))                              \
+  X(GdipStringFormatGetGenericTypographic, Status, (StringFormat**))                          \
+  X(GdipCloneStringFormat, Status, (const StringFormat*, StringFormat**))                     \
+  X(GdipGetStringFormatFlags, Status, (const StringFormat*, INT*))                            \
   X(GdipDeleteStringFormat, Status, (StringFormat*))                                          \
   X(GdipSetStringFormatAlign, Status, (StringFormat*, int))                                   \
   X(GdipSetStringFormatLineAlign, Status, (StringFormat*, int))                               \

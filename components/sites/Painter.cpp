@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kDotGap = 6;
 constexpr int kDotMargin = 12;
-constexpr LANGID kLanguageNeutral = 0;
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
@@ -206,12 +205,19 @@ void CPainter::Text(const std::wstring& text, const FontStyle& font, DWORD colou
     return;
   }
   const gp::CFont owned(rawFont);
+  // Typographic: no padding around the text and no clipping, so that a
+  // static as wide as its characters shows them all.
+  gp::StringFormat* generic = nullptr;
   gp::StringFormat* rawFormat = nullptr;
-  if (gp::Call(api.GdipCreateStringFormat, multiline ? 0 : gp::kFormatNoWrap, kLanguageNeutral,
-               &rawFormat) != gp::kOk) {
+  if (gp::Call(api.GdipStringFormatGetGenericTypographic, &generic) != gp::kOk ||
+      gp::Call(api.GdipCloneStringFormat, generic, &rawFormat) != gp::kOk) {
     return;
   }
   const gp::CStringFormat format(rawFormat);
+  INT flags = 0;
+  gp::Call(api.GdipGetStringFormatFlags, rawFormat, &flags);
+  flags = multiline ? (flags & ~gp::kFormatNoWrap) : (flags | gp::kFormatNoWrap);
+  gp::Call(api.GdipSetStringFormatFlags, rawFormat, flags);
   gp::Call(api.GdipSetStringFormatAlign, rawFormat, GdiplusAlign(align));
   gp::Call(api.GdipSetStringFormatLineAlign, rawFormat,
            multiline ? gp::kAlignNear : gp::kAlignCenter);
