@@ -78,13 +78,13 @@ CDocument::~CDocument() {
   if (sink_) sink_->Release();
 }
 
-void CDocument::AddControls(const std::vector<ControlSpec>& specs, const CControl* parent,
+void CDocument::AddControls(const std::vector<ControlDefinition>& definitions, const CControl* parent,
                             const CTheme& theme) {
-  for (const ControlSpec& spec : specs) {
-    const Style& style = theme.Find(KindName(spec.kind), spec.theme);
-    auto* control = new CControl(this, spec, parent, style);
+  for (const ControlDefinition& definition : definitions) {
+    const Style& style = theme.Find(KindName(definition.kind), definition.theme);
+    auto* control = new CControl(this, definition, parent, style);
     controls_.push_back(control);
-    AddControls(spec.children, control, theme);
+    AddControls(definition.children, control, theme);
   }
 }
 

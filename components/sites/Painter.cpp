@@ -116,17 +116,17 @@ void CPainter::Picture(const CControl& control) {
 }
 
 void CPainter::Dots(const CControl& control) {
-  const ControlSpec& spec = control.Spec();
-  const ImageEntry* on = images_.Find(spec.dotOn);
-  if (!on || spec.dotOff.empty() || spec.images.size() < 2) return;
+  const ControlDefinition& definition = control.Definition();
+  const ImageEntry* on = images_.Find(definition.dotOn);
+  if (!on || definition.dotOff.empty() || definition.images.size() < 2) return;
   const int size = on->picture->Height();
-  const int count = static_cast<int>(spec.images.size());
+  const int count = static_cast<int>(definition.images.size());
   const RECT& bounds = control.Bounds();
   int x = bounds.left + (Width(bounds) - count * size - (count - 1) * kDotGap) / 2;
   const int y = bounds.bottom - kDotMargin - size;
-  for (const std::string& slide : spec.images) {
+  for (const std::string& slide : definition.images) {
     const RECT dot = {x, y, x + size, y + size};
-    Image(slide == control.Picture() ? spec.dotOn : spec.dotOff, ImageState::kNormal, dot);
+    Image(slide == control.Picture() ? definition.dotOn : definition.dotOff, ImageState::kNormal, dot);
     x += size + kDotGap;
   }
 }
@@ -136,20 +136,20 @@ void CPainter::Button(const CControl& control, ImageState state) {
 }
 
 void CPainter::Progress(const CControl& control) {
-  const ControlSpec& spec = control.Spec();
+  const ControlDefinition& definition = control.Definition();
   const RECT& bounds = control.Bounds();
-  Image(spec.track, ImageState::kNormal, bounds);
+  Image(definition.track, ImageState::kNormal, bounds);
   const int filled = static_cast<int>(static_cast<long long>(Width(bounds)) * control.Value() /
-                                      spec.range);
+                                      definition.range);
   if (filled <= 0) return;
   const RECT fill = {bounds.left, bounds.top, bounds.left + filled, bounds.bottom};
   Clip(fill);
-  Image(spec.fill, ImageState::kNormal, bounds);
+  Image(definition.fill, ImageState::kNormal, bounds);
   // The shine rides on the fill's leading edge.
-  if (const ImageEntry* shine = images_.Find(spec.shine)) {
-    const int width = shine->picture->Width() / shine->spec.frames;
+  if (const ImageEntry* shine = images_.Find(definition.shine)) {
+    const int width = shine->picture->Width() / shine->definition.frames;
     const RECT edge = {fill.right - width, bounds.top, fill.right, bounds.bottom};
-    Image(spec.shine, ImageState::kNormal, edge);
+    Image(definition.shine, ImageState::kNormal, edge);
   }
   Unclip();
 }
@@ -165,14 +165,14 @@ void CPainter::Label(const CControl& control, ImageState state) {
   // A button's caption is centred on it whatever the layout says.
   const bool button = control.Kind() == ControlKind::kButton;
   Text(control.Text(), style.font, colour, control.Bounds(),
-       button ? TextAlign::kCenter : control.Spec().align, control.Spec().multiline);
+       button ? TextAlign::kCenter : control.Definition().align, control.Definition().multiline);
 }
 
 void CPainter::Image(const std::string& name, ImageState state, const RECT& target) {
   const ImageEntry* entry = images_.Find(name);
   if (!entry) return;
-  const ImagePart& part = entry->spec.parts[static_cast<size_t>(state)];
-  const int frameWidth = entry->picture->Width() / entry->spec.frames;
+  const ImagePart& part = entry->definition.parts[static_cast<size_t>(state)];
+  const int frameWidth = entry->picture->Width() / entry->definition.frames;
   const int frameHeight = entry->picture->Height();
   const Pieces across = Cut(part.xSplit, frameWidth, Width(target));
   const Pieces down = Cut(part.ySplit, frameHeight, Height(target));

@@ -14,19 +14,19 @@
 namespace {
 
 using sites::ControlKind;
-using sites::ControlSpec;
+using sites::ControlDefinition;
 using sites::Layout;
 
 // Each control by id, with its rectangle in window coordinates.
 struct Placed {
-  const ControlSpec* spec;
+  const ControlDefinition* definition;
   RECT rect;
   LONG parent;
 };
 
-void Flatten(const std::vector<ControlSpec>& controls, POINT origin, LONG parent,
+void Flatten(const std::vector<ControlDefinition>& controls, POINT origin, LONG parent,
              std::map<LONG, Placed>& out) {
-  for (const ControlSpec& control : controls) {
+  for (const ControlDefinition& control : controls) {
     RECT rect = control.rect;
     OffsetRect(&rect, origin.x, origin.y);
     out[control.id] = Placed{&control, rect, parent};
@@ -61,13 +61,13 @@ void ExpectControls(const Layout& layout, const std::vector<Expected>& expected)
     SCOPED_TRACE(testing::Message() << layout.name << " control " << e.id);
     const auto found = controls.find(e.id);
     ASSERT_NE(found, controls.end());
-    const ControlSpec& spec = *found->second.spec;
-    EXPECT_EQ(spec.kind, e.kind);
+    const ControlDefinition& definition = *found->second.definition;
+    EXPECT_EQ(definition.kind, e.kind);
     if (e.text) {
-      EXPECT_EQ(spec.text, e.text);
+      EXPECT_EQ(definition.text, e.text);
     }
     if (e.image) {
-      EXPECT_EQ(spec.image, e.image);
+      EXPECT_EQ(definition.image, e.image);
       EXPECT_EQ(layout.images.count(e.image), 1u);
     }
     const RECT none = {};
@@ -99,22 +99,22 @@ TEST(Layout, MainFrameHasTheControlsTheFrameBinds) {
   });
   std::map<LONG, Placed> controls;
   Flatten(layout.controls, POINT{0, 0}, 0, controls);
-  const ControlSpec& slides = *controls[1014].spec;
+  const ControlDefinition& slides = *controls[1014].definition;
   EXPECT_EQ(slides.images, (std::vector<std::string>{"IDI_FRAME_1_STATIC", "IDI_FRAME_2_STATIC",
                                                      "IDI_FRAME_3_STATIC"}));
   EXPECT_EQ(controls[1014].parent, 1015);
   EXPECT_EQ(controls[1005].parent, 1015);
   EXPECT_EQ(controls[1020].parent, 1016);
-  const ControlSpec& progress = *controls[1006].spec;
+  const ControlDefinition& progress = *controls[1006].definition;
   EXPECT_EQ(progress.range, 100);
   EXPECT_EQ(progress.value, 0);
   EXPECT_EQ(progress.track, "IDI_PROGRESS_BKG");
   EXPECT_EQ(progress.fill, "IDI_PROGRESS_BLOCK");
-  EXPECT_FALSE(controls[1016].spec->visible);
-  const sites::ImageSpec& close = layout.images.at("IDI_SYS_CLOSE");
+  EXPECT_FALSE(controls[1016].definition->visible);
+  const sites::ImageDefinition& close = layout.images.at("IDI_SYS_CLOSE");
   EXPECT_EQ(close.frames, 4);
   EXPECT_EQ(close.parts[static_cast<size_t>(sites::ImageState::kDisabled)].frame, 3);
-  const sites::ImageSpec& track = layout.images.at("IDI_PROGRESS_BKG");
+  const sites::ImageDefinition& track = layout.images.at("IDI_PROGRESS_BKG");
   EXPECT_EQ(track.parts[0].xSplit, (std::vector<int>{3, 355, 3}));
 }
 
@@ -148,7 +148,7 @@ TEST(Layout, MessageboxHasEveryFormsControlsAndTexts) {
   std::map<LONG, Placed> controls;
   Flatten(layout.controls, POINT{0, 0}, 0, controls);
   // The privacy text is a link; the forms' pictures sit in their panels.
-  EXPECT_TRUE(controls[1105].spec->clickable);
+  EXPECT_TRUE(controls[1105].definition->clickable);
   EXPECT_EQ(controls[1122].parent, 1036);
   EXPECT_EQ(controls[1123].parent, 1097);
   EXPECT_EQ(controls[1124].parent, 1098);
@@ -180,14 +180,14 @@ TEST(Layout, IgnoresTheUnknownAndSkipsControlsItCannotPlace) {
   Flatten(layout.controls, POINT{0, 0}, 0, controls);
   for (LONG skipped : {2, 3, 4, 5, 7, 8}) EXPECT_EQ(controls.count(skipped), 0u) << skipped;
   ASSERT_EQ(controls.count(1), 1u);
-  EXPECT_EQ(controls[1].spec->kind, ControlKind::kButton);  // the second id 1 is dropped
-  EXPECT_EQ(controls[1].spec->text, L"ok");
-  const ControlSpec& distant = *controls[6].spec;
+  EXPECT_EQ(controls[1].definition->kind, ControlKind::kButton);  // the second id 1 is dropped
+  EXPECT_EQ(controls[1].definition->text, L"ok");
+  const ControlDefinition& distant = *controls[6].definition;
   EXPECT_EQ(distant.rect.left, -sites::kMaxCoordinate);
   EXPECT_EQ(distant.rect.top, sites::kMaxCoordinate);
   EXPECT_EQ(distant.text.size(), sites::kMaxTextChars);
-  EXPECT_EQ(controls[9].spec->range, 1);
-  EXPECT_EQ(controls[9].spec->value, 0);
+  EXPECT_EQ(controls[9].definition->range, 1);
+  EXPECT_EQ(controls[9].definition->value, 0);
   EXPECT_EQ(controls.count(5000 + sites::kMaxDepth - 1), 1u);
   EXPECT_EQ(controls.count(5000 + sites::kMaxDepth), 0u);
 }

@@ -25,12 +25,12 @@ TEST(SkinPackage, CarriedPackageHoldsBothLayoutsAndEveryPictureTheyName) {
     ASSERT_NE(bytes, nullptr) << name;
     sites::Layout layout;
     ASSERT_EQ(sites::ParseLayout(*bytes, layout), S_OK) << name;
-    for (const auto& [image, spec] : layout.images) {
-      const std::string* png = package.Find(spec.file);
+    for (const auto& [image, definition] : layout.images) {
+      const std::string* png = package.Find(definition.file);
       ASSERT_NE(png, nullptr) << image;
       UINT width = 0, height = 0;
       EXPECT_TRUE(sites::PngSize(*png, width, height)) << image;
-      EXPECT_EQ(width % static_cast<UINT>(spec.frames), 0u) << image;
+      EXPECT_EQ(width % static_cast<UINT>(definition.frames), 0u) << image;
       ++named;
     }
   }
