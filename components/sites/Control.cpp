@@ -14,8 +14,8 @@ constexpr LONG kMaxSlideStep = 1000;
 
 }  // namespace
 
-CControl::CControl(CControlOwner* owner, const ControlDefinition& definition, const CControl* parent,
-                   const Style& style)
+CControl::CControl(CControlOwner* owner, const ControlDefinition& definition,
+                   const CControl* parent, const Style& style)
     : owner_(owner),
       definition_(definition),
       parent_(parent),

@@ -78,8 +78,8 @@ CDocument::~CDocument() {
   if (sink_) sink_->Release();
 }
 
-void CDocument::AddControls(const std::vector<ControlDefinition>& definitions, const CControl* parent,
-                            const CTheme& theme) {
+void CDocument::AddControls(const std::vector<ControlDefinition>& definitions,
+                            const CControl* parent, const CTheme& theme) {
   for (const ControlDefinition& definition : definitions) {
     const Style& style = theme.Find(KindName(definition.kind), definition.theme);
     auto* control = new CControl(this, definition, parent, style);

@@ -4,9 +4,8 @@
 
 #include "components/sites/ClassObjects.h"
 
-extern "C" __declspec(dllexport) HRESULT __stdcall DllGetClassObject(REFCLSID classId,
-                                                                     REFIID interfaceId,
-                                                                     void** object) {
+extern "C" __declspec(dllexport) HRESULT
+    __stdcall DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
   return sites::GetClassObject(classId, interfaceId, object);
 }
 

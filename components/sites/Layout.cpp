@@ -1,10 +1,9 @@
 #include "components/sites/Layout.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <pugixml.hpp>
 #include <set>
 
 #include "components/sites/Limits.h"
@@ -78,7 +77,7 @@ bool ReadImage(const pugi::xml_node& node, ImageDefinition& image) {
     frames = 1;
     for (const char* state : kStateNames) {
       frames = std::max(frames, 1 + static_cast<int>(Clamped(parts.child(state), "frame_index", 0,
-                                                              kMaxFrames - 1, 0)));
+                                                             kMaxFrames - 1, 0)));
     }
   }
   image.frames = frames;
@@ -105,7 +104,8 @@ TextAlign AlignOf(const char* text) {
 
 class CLayoutReader {
  public:
-  void ReadChildren(const pugi::xml_node& parent, std::vector<ControlDefinition>& controls, int depth) {
+  void ReadChildren(const pugi::xml_node& parent, std::vector<ControlDefinition>& controls,
+                    int depth) {
     if (depth > kMaxDepth) return;
     for (const pugi::xml_node& node : parent.children()) {
       ControlKind kind = ControlKind::kPanel;
@@ -157,8 +157,8 @@ class CLayoutReader {
   static void ReadBehaviour(const pugi::xml_node& node, ControlDefinition& control) {
     control.visible = ParseFlag(node.attribute("visible").value(), true);
     control.enabled = ParseFlag(node.attribute("enabled").value(), true);
-    control.clickable = control.kind == ControlKind::kButton ||
-                        ParseFlag(node.attribute("click").value(), false);
+    control.clickable =
+        control.kind == ControlKind::kButton || ParseFlag(node.attribute("click").value(), false);
     control.range = Clamped(node, "range", 1, kMaxProgressRange, control.range);
     control.value = Clamped(node, "value", 0, control.range, 0);
   }

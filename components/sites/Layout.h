@@ -40,8 +40,8 @@ struct ControlDefinition {
   ControlKind kind = ControlKind::kPanel;
   RECT rect = {};  // in the parent's coordinates
   std::wstring text;
-  std::string theme;  // style name in the theme description
-  std::string image;  // picture, panel background or button strip
+  std::string theme;                // style name in the theme description
+  std::string image;                // picture, panel background or button strip
   std::vector<std::string> images;  // a picture's slides
   std::string dotOn, dotOff;        // a picture's slide markers
   std::string track, fill, shine;   // a progress bar's pictures

@@ -56,9 +56,12 @@ int FontStyleBits(const FontStyle& font) {
 
 int GdiplusAlign(TextAlign align) {
   switch (align) {
-    case TextAlign::kCenter: return gp::kAlignCenter;
-    case TextAlign::kRight: return gp::kAlignFar;
-    default: return gp::kAlignNear;
+    case TextAlign::kCenter:
+      return gp::kAlignCenter;
+    case TextAlign::kRight:
+      return gp::kAlignFar;
+    default:
+      return gp::kAlignNear;
   }
 }
 
@@ -84,12 +87,20 @@ void CPainter::Fill(const RECT& area, DWORD argb) {
 void CPainter::Draw(const CControl& control, ImageState state) {
   switch (control.Kind()) {
     case ControlKind::kPanel:
-      if (!control.Picture().empty()) Image(control.Picture(), ImageState::kNormal, control.Bounds());
+      if (!control.Picture().empty())
+        Image(control.Picture(), ImageState::kNormal, control.Bounds());
       break;
-    case ControlKind::kPicture: Picture(control); break;
-    case ControlKind::kButton: Button(control, state); break;
-    case ControlKind::kProgress: Progress(control); break;
-    case ControlKind::kStatic: break;
+    case ControlKind::kPicture:
+      Picture(control);
+      break;
+    case ControlKind::kButton:
+      Button(control, state);
+      break;
+    case ControlKind::kProgress:
+      Progress(control);
+      break;
+    case ControlKind::kStatic:
+      break;
   }
   Label(control, state);
 }
@@ -103,7 +114,8 @@ void CPainter::Picture(const CControl& control) {
     // The new picture pushes the old one out to the left, slowing down.
     const int width = Width(bounds);
     const int left = CControl::kSlideFrames - slide.frame;
-    const int offset = width - width * left * left / (CControl::kSlideFrames * CControl::kSlideFrames);
+    const int offset =
+        width - width * left * left / (CControl::kSlideFrames * CControl::kSlideFrames);
     Clip(bounds);
     RECT from = bounds, to = bounds;
     OffsetRect(&from, -offset, 0);
@@ -126,7 +138,8 @@ void CPainter::Dots(const CControl& control) {
   const int y = bounds.bottom - kDotMargin - size;
   for (const std::string& slide : definition.images) {
     const RECT dot = {x, y, x + size, y + size};
-    Image(slide == control.Picture() ? definition.dotOn : definition.dotOff, ImageState::kNormal, dot);
+    Image(slide == control.Picture() ? definition.dotOn : definition.dotOff, ImageState::kNormal,
+          dot);
     x += size + kDotGap;
   }
 }
@@ -139,8 +152,8 @@ void CPainter::Progress(const CControl& control) {
   const ControlDefinition& definition = control.Definition();
   const RECT& bounds = control.Bounds();
   Image(definition.track, ImageState::kNormal, bounds);
-  const int filled = static_cast<int>(static_cast<long long>(Width(bounds)) * control.Value() /
-                                      definition.range);
+  const int filled =
+      static_cast<int>(static_cast<long long>(Width(bounds)) * control.Value() / definition.range);
   if (filled <= 0) return;
   const RECT fill = {bounds.left, bounds.top, bounds.left + filled, bounds.bottom};
   Clip(fill);

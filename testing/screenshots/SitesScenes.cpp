@@ -8,8 +8,8 @@
 // the "sites" folder beside the program. When the window is drawn, the
 // program writes "x y width height" to READYFILE and waits for
 // READYFILE.done (at most 20 s).
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <fstream>
 #include <string>
@@ -38,10 +38,8 @@ struct Scene {
 };
 
 constexpr Scene kScenes[] = {
-    {L"sites-frame", L"MainFrame.xml", 0},
-    {L"sites-frame-end", L"MainFrame.xml", 1016},
-    {L"sites-box-update", L"Messagebox.xml", 1036},
-    {L"sites-box-privacy", L"Messagebox.xml", 1097},
+    {L"sites-frame", L"MainFrame.xml", 0},          {L"sites-frame-end", L"MainFrame.xml", 1016},
+    {L"sites-box-update", L"Messagebox.xml", 1036}, {L"sites-box-privacy", L"Messagebox.xml", 1097},
     {L"sites-box-exit", L"Messagebox.xml", 1098},
 };
 

@@ -59,10 +59,18 @@ TEST(SkinPackage, MemberNamesThatCouldLeaveThePackageAreUnsafe) {
     bool safe;
   };
   const Case cases[] = {
-      {"MainFrame.xml", true},  {"Images/IDI_UPDATE.png", true}, {"", false},
-      {"../x", false},          {"a/../../x", false},            {"..\\x", false},
-      {"/etc/x", false},        {"\\x", false},                  {"C:x", false},
-      {"c:\\x", false},         {"a:stream", false},             {"a\tb", false},
+      {"MainFrame.xml", true},
+      {"Images/IDI_UPDATE.png", true},
+      {"", false},
+      {"../x", false},
+      {"a/../../x", false},
+      {"..\\x", false},
+      {"/etc/x", false},
+      {"\\x", false},
+      {"C:x", false},
+      {"c:\\x", false},
+      {"a:stream", false},
+      {"a\tb", false},
       {std::string(261, 'a').c_str(), false},
   };
   for (const Case& c : cases) EXPECT_EQ(sites::IsSafeMemberName(c.name), c.safe) << c.name;
