@@ -1,7 +1,7 @@
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+#include <objbase.h>
 
 namespace sites {
 

@@ -8,8 +8,8 @@
 // the "sites" folder beside the program. When the window is drawn, the
 // program writes "x y width height" to READYFILE and waits for
 // READYFILE.done (at most 20 s).
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fstream>
 #include <string>
