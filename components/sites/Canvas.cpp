@@ -40,13 +40,19 @@ void Paint(HWND window, CCanvasClient* client) {
 // The messages a client takes; false for the others.
 bool Dispatch(HWND window, CCanvasClient* client, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: Paint(window, client); return true;
-    case WM_PRINTCLIENT: client->Paint(reinterpret_cast<HDC>(wParam)); return true;
+    case WM_PAINT:
+      Paint(window, client);
+      return true;
+    case WM_PRINTCLIENT:
+      client->Paint(reinterpret_cast<HDC>(wParam));
+      return true;
     case WM_MOUSEMOVE:
       TrackLeave(window);
       client->MouseMove(PointOf(lParam));
       return true;
-    case WM_MOUSELEAVE: client->MouseLeave(); return true;
+    case WM_MOUSELEAVE:
+      client->MouseLeave();
+      return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       SetCapture(window);
@@ -56,9 +62,14 @@ bool Dispatch(HWND window, CCanvasClient* client, UINT message, WPARAM wParam, L
       if (GetCapture() == window) ReleaseCapture();
       client->ButtonUp(PointOf(lParam));
       return true;
-    case WM_TIMER: client->Timer(wParam); return true;
-    case kMsgControlClicked: client->Clicked(static_cast<LONG>(lParam)); return true;
-    default: return false;
+    case WM_TIMER:
+      client->Timer(wParam);
+      return true;
+    case kMsgControlClicked:
+      client->Clicked(static_cast<LONG>(lParam));
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -95,8 +106,9 @@ bool RegisterCanvasClass() {
 
 HWND CreateCanvas(HWND owner, int width, int height, CCanvasClient* client) {
   if (!RegisterCanvasClass()) return nullptr;
-  const HWND canvas = CreateWindowExW(0, kCanvasClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                      0, 0, width, height, owner, nullptr, Module(), client);
+  const HWND canvas =
+      CreateWindowExW(0, kCanvasClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                      width, height, owner, nullptr, Module(), client);
   if (canvas) SetWindowPos(canvas, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return canvas;
 }

@@ -32,9 +32,12 @@ class CClassFactory final : public CComObject<IClassFactory, &IID_IClassFactory>
 
   IUnknown* Create() const {
     switch (kind_) {
-      case ClassKind::kBuilder: return new CBuilder();
-      case ClassKind::kHost: return new CHost();
-      default: return new CRoot();
+      case ClassKind::kBuilder:
+        return new CBuilder();
+      case ClassKind::kHost:
+        return new CHost();
+      default:
+        return new CRoot();
     }
   }
 

@@ -14,20 +14,20 @@ constexpr LONG kMaxSlideStep = 1000;
 
 }  // namespace
 
-CControl::CControl(CControlOwner* owner, const ControlSpec& spec, const CControl* parent,
-                   const Style& style)
+CControl::CControl(CControlOwner* owner, const ControlDefinition& definition,
+                   const CControl* parent, const Style& style)
     : owner_(owner),
-      spec_(spec),
+      definition_(definition),
       parent_(parent),
       style_(style),
-      visible_(spec.visible),
-      enabled_(spec.enabled),
-      text_(spec.text),
-      picture_(spec.image),
-      value_(spec.value) {
+      visible_(definition.visible),
+      enabled_(definition.enabled),
+      text_(definition.text),
+      picture_(definition.image),
+      value_(definition.value) {
   // The tree lives in the document; this copy needs no children.
-  spec_.children.clear();
-  bounds_ = spec.rect;
+  definition_.children.clear();
+  bounds_ = definition.rect;
   if (parent) OffsetRect(&bounds_, parent->Bounds().left, parent->Bounds().top);
 }
 
@@ -64,7 +64,7 @@ HRESULT CControl::SetPicture(BSTR name) {
   const std::string picture = Utf8FromWide(WideFromBstr(name));
   if (!owner_ || !owner_->HasImage(picture)) return E_INVALIDARG;
   if (picture == picture_) return S_OK;
-  if (slideStep_ != 0 && spec_.kind == ControlKind::kPicture && !picture_.empty()) {
+  if (slideStep_ != 0 && definition_.kind == ControlKind::kPicture && !picture_.empty()) {
     slide_ = Slide{picture_, 0, true};
     owner_->StartSlide(*this, slideStep_);
   }
@@ -74,8 +74,8 @@ HRESULT CControl::SetPicture(BSTR name) {
 }
 
 HRESULT CControl::SetProgress(LONG value) {
-  if (spec_.kind != ControlKind::kProgress) return E_NOTIMPL;
-  value_ = std::clamp(value, 0L, static_cast<LONG>(spec_.range));
+  if (definition_.kind != ControlKind::kProgress) return E_NOTIMPL;
+  value_ = std::clamp(value, 0L, static_cast<LONG>(definition_.range));
   Changed();
   return S_OK;
 }
@@ -88,7 +88,7 @@ HRESULT CControl::GetStyle(LONG* style) {
 
 HRESULT CControl::Animate(LONG kind, LONG step) {
   if (kind != ui::kAnimateSlide) return E_INVALIDARG;
-  if (spec_.kind != ControlKind::kPicture) return E_NOTIMPL;
+  if (definition_.kind != ControlKind::kPicture) return E_NOTIMPL;
   // A step of 0 or less turns the slides off again.
   slideStep_ = step <= 0 ? 0 : static_cast<UINT>(std::clamp(step, kMinSlideStep, kMaxSlideStep));
   return S_OK;

@@ -37,7 +37,7 @@ class CControl final : public CComObject<ui::IControl, &ui::kControlInterface> {
     bool running = false;
   };
 
-  CControl(CControlOwner* owner, const ControlSpec& spec, const CControl* parent,
+  CControl(CControlOwner* owner, const ControlDefinition& definition, const CControl* parent,
            const Style& style);
 
   HRESULT STDMETHODCALLTYPE SetVisible(BOOL visible) override;
@@ -52,9 +52,9 @@ class CControl final : public CComObject<ui::IControl, &ui::kControlInterface> {
   // The document is gone: changes are kept but nothing is redrawn.
   void Detach() { owner_ = nullptr; }
 
-  LONG Id() const { return spec_.id; }
-  ControlKind Kind() const { return spec_.kind; }
-  const ControlSpec& Spec() const { return spec_; }
+  LONG Id() const { return definition_.id; }
+  ControlKind Kind() const { return definition_.kind; }
+  const ControlDefinition& Definition() const { return definition_; }
   const Style& Look() const { return style_; }
   // In the canvas's coordinates.
   const RECT& Bounds() const { return bounds_; }
@@ -62,7 +62,7 @@ class CControl final : public CComObject<ui::IControl, &ui::kControlInterface> {
   bool Shown() const { return visible_ && (!parent_ || parent_->Shown()); }
   // Enabled itself and within enabled parents.
   bool Active() const { return enabled_ && (!parent_ || parent_->Active()); }
-  bool Clickable() const { return spec_.clickable; }
+  bool Clickable() const { return definition_.clickable; }
   const std::wstring& Text() const { return text_; }
   const std::string& Picture() const { return picture_; }
   LONG Value() const { return value_; }
@@ -74,7 +74,7 @@ class CControl final : public CComObject<ui::IControl, &ui::kControlInterface> {
   void Changed();
 
   CControlOwner* owner_;
-  ControlSpec spec_;
+  ControlDefinition definition_;
   const CControl* parent_;
   Style style_;
   RECT bounds_ = {};

@@ -78,13 +78,13 @@ CDocument::~CDocument() {
   if (sink_) sink_->Release();
 }
 
-void CDocument::AddControls(const std::vector<ControlSpec>& specs, const CControl* parent,
-                            const CTheme& theme) {
-  for (const ControlSpec& spec : specs) {
-    const Style& style = theme.Find(KindName(spec.kind), spec.theme);
-    auto* control = new CControl(this, spec, parent, style);
+void CDocument::AddControls(const std::vector<ControlDefinition>& definitions,
+                            const CControl* parent, const CTheme& theme) {
+  for (const ControlDefinition& definition : definitions) {
+    const Style& style = theme.Find(KindName(definition.kind), definition.theme);
+    auto* control = new CControl(this, definition, parent, style);
     controls_.push_back(control);
-    AddControls(spec.children, control, theme);
+    AddControls(definition.children, control, theme);
   }
 }
 
@@ -155,15 +155,18 @@ void CDocument::Paint(HDC dc) {
   const CGdiObject<HBITMAP> bitmap(OffscreenBitmap(dc, width_, height_));
   if (!memory.Valid() || !bitmap.Valid()) return;
   const CSelection selected(memory.Get(), bitmap.Get());
-  {
-    gp::Graphics* raw = nullptr;
-    if (gp::Call(gp::Api().GdipCreateFromHDC, memory.Get(), &raw) != gp::kOk) return;
+  const RECT all = {0, 0, width_, height_};
+  gp::Graphics* raw = nullptr;
+  if (gp::Call(gp::Api().GdipCreateFromHDC, memory.Get(), &raw) == gp::kOk) {
     const gp::CGraphics graphics(raw);
     CPainter painter(raw, images_);
-    painter.Fill(RECT{0, 0, width_, height_}, background_);
+    painter.Fill(all, background_);
     for (const CControl* control : controls_) {
       if (control->Shown()) painter.Draw(*control, StateOf(*control));
     }
+  } else {
+    // Without GDI+ the window is at least clean.
+    FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
   BitBlt(dc, 0, 0, width_, height_, memory.Get(), 0, 0, SRCCOPY);
 }

@@ -39,7 +39,7 @@ class CDocument final : public CComObject<ui::IDocument, &ui::kDocumentInterface
   CDocument(const Layout& layout, const CTheme& theme, const CSkinPackage& package);
   ~CDocument() override;
 
-  void AddControls(const std::vector<ControlSpec>& specs, const CControl* parent,
+  void AddControls(const std::vector<ControlDefinition>& definitions, const CControl* parent,
                    const CTheme& theme);
   CControl* Find(LONG id) const;
   // The top clickable, enabled and shown control at |point|.

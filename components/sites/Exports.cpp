@@ -4,9 +4,8 @@
 
 #include "components/sites/ClassObjects.h"
 
-extern "C" __declspec(dllexport) HRESULT __stdcall DllGetClassObject(REFCLSID classId,
-                                                                     REFIID interfaceId,
-                                                                     void** object) {
+extern "C" __declspec(dllexport) HRESULT
+    __stdcall DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
   return sites::GetClassObject(classId, interfaceId, object);
 }
 
@@ -14,7 +13,5 @@ extern "C" __declspec(dllexport) void* __stdcall GetMainThreadClub() {
   return sites::MainThreadClub();
 }
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
+// Nothing happens at load: GDI+ starts with the first layout built.
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }

@@ -28,7 +28,8 @@ HRESULT ReadFileBounded(const std::wstring& path, size_t maxBytes, std::string& 
   bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t done = 0;
   while (done < bytes.size()) {
-    const DWORD want = static_cast<DWORD>(std::min(static_cast<size_t>(kReadChunk), bytes.size() - done));
+    const DWORD want =
+        static_cast<DWORD>(std::min(static_cast<size_t>(kReadChunk), bytes.size() - done));
     DWORD got = 0;
     if (!ReadFile(file.Get(), &bytes[done], want, &got, nullptr)) return LastError();
     if (got == 0) break;

@@ -50,41 +50,42 @@ inline constexpr int kTextAntiAliasGridFit = 3;
 inline constexpr int kColorAdjustDefault = 0;
 inline constexpr int kColorMatrixDefault = 0;
 
-#define SITES_GDIPLUS_ENTRIES(X)                                                                \
-  X(GdiplusStartup, Status, (ULONG_PTR*, const void*, void*))                                 \
-  X(GdipCreateBitmapFromStream, Status, (IStream*, Image**))                                  \
-  X(GdipDisposeImage, Status, (Image*))                                                       \
-  X(GdipGetImageWidth, Status, (Image*, UINT*))                                               \
-  X(GdipGetImageHeight, Status, (Image*, UINT*))                                              \
-  X(GdipCreateFromHDC, Status, (HDC, Graphics**))                                             \
-  X(GdipDeleteGraphics, Status, (Graphics*))                                                  \
-  X(GdipDrawImageRectRectI, Status,                                                           \
-    (Graphics*, Image*, INT, INT, INT, INT, INT, INT, INT, INT, int, ImageAttributes*, void*, \
-     void*))                                                                                  \
-  X(GdipSetClipRectI, Status, (Graphics*, INT, INT, INT, INT, int))                           \
-  X(GdipResetClip, Status, (Graphics*))                                                       \
-  X(GdipSetInterpolationMode, Status, (Graphics*, int))                                       \
-  X(GdipSetPixelOffsetMode, Status, (Graphics*, int))                                         \
-  X(GdipSetTextRenderingHint, Status, (Graphics*, int))                                       \
-  X(GdipCreateSolidFill, Status, (DWORD, Brush**))                                            \
-  X(GdipDeleteBrush, Status, (Brush*))                                                        \
-  X(GdipFillRectangleI, Status, (Graphics*, Brush*, INT, INT, INT, INT))                      \
-  X(GdipCreateFontFamilyFromName, Status, (const WCHAR*, FontCollection*, FontFamily**))      \
-  X(GdipGetGenericFontFamilySansSerif, Status, (FontFamily**))                                \
-  X(GdipDeleteFontFamily, Status, (FontFamily*))                                              \
-  X(GdipCreateFont, Status, (const FontFamily*, float, INT, int, Font**))                     \
-  X(GdipDeleteFont, Status, (Font*))                                                          \
-  X(GdipCreateStringFormat, Status, (INT, WORD, StringFormat**))                              \
-  X(GdipDeleteStringFormat, Status, (StringFormat*))                                          \
-  X(GdipSetStringFormatAlign, Status, (StringFormat*, int))                                   \
-  X(GdipSetStringFormatLineAlign, Status, (StringFormat*, int))                               \
-  X(GdipSetStringFormatFlags, Status, (StringFormat*, INT))                                   \
-  X(GdipDrawString, Status,                                                                   \
-    (Graphics*, const WCHAR*, INT, const Font*, const RectF*, const StringFormat*,            \
-     const Brush*))                                                                           \
-  X(GdipCreateImageAttributes, Status, (ImageAttributes**))                                   \
-  X(GdipDisposeImageAttributes, Status, (ImageAttributes*))                                   \
-  X(GdipSetImageAttributesColorMatrix, Status,                                                \
+#define SITES_GDIPLUS_ENTRIES(X)                                                                  \
+  X(GdiplusStartup, Status, (ULONG_PTR*, const void*, void*))                                     \
+  X(GdipCreateBitmapFromStream, Status, (IStream*, Image**))                                      \
+  X(GdipDisposeImage, Status, (Image*))                                                           \
+  X(GdipGetImageWidth, Status, (Image*, UINT*))                                                   \
+  X(GdipGetImageHeight, Status, (Image*, UINT*))                                                  \
+  X(GdipCreateFromHDC, Status, (HDC, Graphics**))                                                 \
+  X(GdipDeleteGraphics, Status, (Graphics*))                                                      \
+  X(GdipDrawImageRectRectI, Status,                                                               \
+    (Graphics*, Image*, INT, INT, INT, INT, INT, INT, INT, INT, int, ImageAttributes*, void*,     \
+     void*))                                                                                      \
+  X(GdipSetClipRectI, Status, (Graphics*, INT, INT, INT, INT, int))                               \
+  X(GdipResetClip, Status, (Graphics*))                                                           \
+  X(GdipSetInterpolationMode, Status, (Graphics*, int))                                           \
+  X(GdipSetPixelOffsetMode, Status, (Graphics*, int))                                             \
+  X(GdipSetTextRenderingHint, Status, (Graphics*, int))                                           \
+  X(GdipCreateSolidFill, Status, (DWORD, Brush**))                                                \
+  X(GdipDeleteBrush, Status, (Brush*))                                                            \
+  X(GdipFillRectangleI, Status, (Graphics*, Brush*, INT, INT, INT, INT))                          \
+  X(GdipCreateFontFamilyFromName, Status, (const WCHAR*, FontCollection*, FontFamily**))          \
+  X(GdipGetGenericFontFamilySansSerif, Status, (FontFamily**))                                    \
+  X(GdipDeleteFontFamily, Status, (FontFamily*))                                                  \
+  X(GdipCreateFont, Status, (const FontFamily*, float, INT, int, Font**))                         \
+  X(GdipDeleteFont, Status, (Font*))                                                              \
+  X(GdipStringFormatGetGenericTypographic, Status, (StringFormat**))                              \
+  X(GdipCloneStringFormat, Status, (const StringFormat*, StringFormat**))                         \
+  X(GdipGetStringFormatFlags, Status, (const StringFormat*, INT*))                                \
+  X(GdipDeleteStringFormat, Status, (StringFormat*))                                              \
+  X(GdipSetStringFormatAlign, Status, (StringFormat*, int))                                       \
+  X(GdipSetStringFormatLineAlign, Status, (StringFormat*, int))                                   \
+  X(GdipSetStringFormatFlags, Status, (StringFormat*, INT))                                       \
+  X(GdipDrawString, Status,                                                                       \
+    (Graphics*, const WCHAR*, INT, const Font*, const RectF*, const StringFormat*, const Brush*)) \
+  X(GdipCreateImageAttributes, Status, (ImageAttributes**))                                       \
+  X(GdipDisposeImageAttributes, Status, (ImageAttributes*))                                       \
+  X(GdipSetImageAttributesColorMatrix, Status,                                                    \
     (ImageAttributes*, int, BOOL, const ColorMatrix*, const ColorMatrix*, int))
 
 struct Table {
@@ -105,7 +106,7 @@ Status Call(Status(WINAPI* entry)(Parameters...), Arguments... args) {
 }
 
 // Owners of GDI+ objects, each ended by its own flat-API call.
-template <typename T, Status(WINAPI* Table::*Deleter)(T*)>
+template <typename T, Status (WINAPI* Table::*Deleter)(T*)>
 struct ObjectTraits {
   using Type = T*;
   static T* None() { return nullptr; }

@@ -4,17 +4,17 @@
 
 namespace sites {
 
-CImageTable::CImageTable(const std::map<std::string, ImageSpec>& images,
+CImageTable::CImageTable(const std::map<std::string, ImageDefinition>& images,
                          const CSkinPackage& package) {
   std::map<std::string, std::shared_ptr<CSkinImage>> decoded;
-  for (const auto& [name, spec] : images) {
-    const std::string key = MemberKey(spec.file);
+  for (const auto& [name, definition] : images) {
+    const std::string key = MemberKey(definition.file);
     auto found = decoded.find(key);
     if (found == decoded.end()) {
-      const std::string* png = package.Find(spec.file);
+      const std::string* png = package.Find(definition.file);
       found = decoded.emplace(key, png ? CSkinImage::Decode(*png) : nullptr).first;
     }
-    entries_[name] = ImageEntry{spec, found->second};
+    entries_[name] = ImageEntry{definition, found->second};
   }
 }
 

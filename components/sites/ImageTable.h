@@ -13,14 +13,14 @@ class CSkinPackage;
 
 // A layout's named pictures, decoded from the package.
 struct ImageEntry {
-  ImageSpec spec;
+  ImageDefinition definition;
   std::shared_ptr<CSkinImage> picture;  // null when the member is missing or refused
 };
 
 class CImageTable {
  public:
   // Decodes each image of |images| from |package| (each member once).
-  CImageTable(const std::map<std::string, ImageSpec>& images, const CSkinPackage& package);
+  CImageTable(const std::map<std::string, ImageDefinition>& images, const CSkinPackage& package);
 
   // The image |name|; null when the layout names no such image or its
   // picture could not be decoded.

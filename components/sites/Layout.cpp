@@ -1,10 +1,9 @@
 #include "components/sites/Layout.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <pugixml.hpp>
 #include <set>
 
 #include "components/sites/Limits.h"
@@ -67,7 +66,7 @@ ImagePart ReadPart(const pugi::xml_node& node, const ImagePart& fallback, int fr
 }
 
 // false when the image lacks its name or file.
-bool ReadImage(const pugi::xml_node& node, ImageSpec& image) {
+bool ReadImage(const pugi::xml_node& node, ImageDefinition& image) {
   image.name = node.attribute("name").value();
   image.file = node.attribute("file").value();
   if (image.name.empty() || image.file.empty()) return false;
@@ -78,7 +77,7 @@ bool ReadImage(const pugi::xml_node& node, ImageSpec& image) {
     frames = 1;
     for (const char* state : kStateNames) {
       frames = std::max(frames, 1 + static_cast<int>(Clamped(parts.child(state), "frame_index", 0,
-                                                              kMaxFrames - 1, 0)));
+                                                             kMaxFrames - 1, 0)));
     }
   }
   image.frames = frames;
@@ -92,7 +91,7 @@ bool ReadImage(const pugi::xml_node& node, ImageSpec& image) {
 void ReadImages(const pugi::xml_node& window, Layout& layout) {
   for (const pugi::xml_node& node : window.child("resources").child("images").children("image")) {
     if (layout.images.size() >= kMaxImages) return;
-    ImageSpec image;
+    ImageDefinition image;
     if (ReadImage(node, image)) layout.images.emplace(image.name, image);
   }
 }
@@ -105,12 +104,13 @@ TextAlign AlignOf(const char* text) {
 
 class CLayoutReader {
  public:
-  void ReadChildren(const pugi::xml_node& parent, std::vector<ControlSpec>& controls, int depth) {
+  void ReadChildren(const pugi::xml_node& parent, std::vector<ControlDefinition>& controls,
+                    int depth) {
     if (depth > kMaxDepth) return;
     for (const pugi::xml_node& node : parent.children()) {
       ControlKind kind = ControlKind::kPanel;
       if (node.type() != pugi::node_element || !KindOf(node.name(), kind)) continue;
-      ControlSpec control;
+      ControlDefinition control;
       if (!ReadControl(node, kind, control)) continue;
       ReadChildren(node, control.children, depth + 1);
       controls.push_back(std::move(control));
@@ -118,7 +118,7 @@ class CLayoutReader {
   }
 
  private:
-  bool ReadControl(const pugi::xml_node& node, ControlKind kind, ControlSpec& control) {
+  bool ReadControl(const pugi::xml_node& node, ControlKind kind, ControlDefinition& control) {
     long id = 0, width = 0, height = 0;
     if (!ParseInteger(node.attribute("id").value(), 1, kMaxId, id)) return false;
     if (!ParseInteger(node.attribute("width").value(), 1, kMaxExtent, width)) return false;
@@ -135,7 +135,7 @@ class CLayoutReader {
     return true;
   }
 
-  static void ReadLooks(const pugi::xml_node& node, ControlSpec& control) {
+  static void ReadLooks(const pugi::xml_node& node, ControlDefinition& control) {
     control.text = WideFromUtf8(node.attribute("text").value());
     if (control.text.size() > kMaxTextChars) control.text.resize(kMaxTextChars);
     control.theme = node.attribute("theme").value();
@@ -154,11 +154,11 @@ class CLayoutReader {
     control.multiline = ParseFlag(node.attribute("multiline").value(), false);
   }
 
-  static void ReadBehaviour(const pugi::xml_node& node, ControlSpec& control) {
+  static void ReadBehaviour(const pugi::xml_node& node, ControlDefinition& control) {
     control.visible = ParseFlag(node.attribute("visible").value(), true);
     control.enabled = ParseFlag(node.attribute("enabled").value(), true);
-    control.clickable = control.kind == ControlKind::kButton ||
-                        ParseFlag(node.attribute("click").value(), false);
+    control.clickable =
+        control.kind == ControlKind::kButton || ParseFlag(node.attribute("click").value(), false);
     control.range = Clamped(node, "range", 1, kMaxProgressRange, control.range);
     control.value = Clamped(node, "value", 0, control.range, 0);
   }

@@ -26,7 +26,7 @@ struct ImagePart {
 
 // A named picture of the layout's resources/images list: a package member
 // cut into |frames| frames side by side.
-struct ImageSpec {
+struct ImageDefinition {
   std::string name;
   std::string file;
   int frames = 1;
@@ -35,13 +35,13 @@ struct ImageSpec {
 
 enum class TextAlign { kLeft, kCenter, kRight };
 
-struct ControlSpec {
+struct ControlDefinition {
   LONG id = 0;
   ControlKind kind = ControlKind::kPanel;
   RECT rect = {};  // in the parent's coordinates
   std::wstring text;
-  std::string theme;  // style name in the theme description
-  std::string image;  // picture, panel background or button strip
+  std::string theme;                // style name in the theme description
+  std::string image;                // picture, panel background or button strip
   std::vector<std::string> images;  // a picture's slides
   std::string dotOn, dotOff;        // a picture's slide markers
   std::string track, fill, shine;   // a progress bar's pictures
@@ -52,7 +52,7 @@ struct ControlSpec {
   bool visible = true;
   bool enabled = true;
   bool clickable = false;
-  std::vector<ControlSpec> children;
+  std::vector<ControlDefinition> children;
 };
 
 struct Layout {
@@ -60,8 +60,8 @@ struct Layout {
   int width = 0;
   int height = 0;
   int caption = 0;  // height of the strip at the top that moves the window
-  std::map<std::string, ImageSpec> images;
-  std::vector<ControlSpec> controls;
+  std::map<std::string, ImageDefinition> images;
+  std::vector<ControlDefinition> controls;
 };
 
 // The layout named by the class name of a control element.

@@ -48,10 +48,17 @@ long ZCALLBACK CMemoryZipSource::Seek(voidpf opaque, voidpf, ZPOS64_T offset, in
   CMemoryZipSource* self = Self(opaque);
   ZPOS64_T base = 0;
   switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = self->position_; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = self->size_; break;
-    default: return kSeekFailed;
+    case ZLIB_FILEFUNC_SEEK_SET:
+      base = 0;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = self->position_;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = self->size_;
+      break;
+    default:
+      return kSeekFailed;
   }
   // Offsets are unsigned here; anything past the end is refused.
   if (offset > self->size_ || base > self->size_ - offset) return kSeekFailed;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kDotGap = 6;
 constexpr int kDotMargin = 12;
-constexpr LANGID kLanguageNeutral = 0;
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
@@ -57,9 +56,12 @@ int FontStyleBits(const FontStyle& font) {
 
 int GdiplusAlign(TextAlign align) {
   switch (align) {
-    case TextAlign::kCenter: return gp::kAlignCenter;
-    case TextAlign::kRight: return gp::kAlignFar;
-    default: return gp::kAlignNear;
+    case TextAlign::kCenter:
+      return gp::kAlignCenter;
+    case TextAlign::kRight:
+      return gp::kAlignFar;
+    default:
+      return gp::kAlignNear;
   }
 }
 
@@ -85,12 +87,20 @@ void CPainter::Fill(const RECT& area, DWORD argb) {
 void CPainter::Draw(const CControl& control, ImageState state) {
   switch (control.Kind()) {
     case ControlKind::kPanel:
-      if (!control.Picture().empty()) Image(control.Picture(), ImageState::kNormal, control.Bounds());
+      if (!control.Picture().empty())
+        Image(control.Picture(), ImageState::kNormal, control.Bounds());
       break;
-    case ControlKind::kPicture: Picture(control); break;
-    case ControlKind::kButton: Button(control, state); break;
-    case ControlKind::kProgress: Progress(control); break;
-    case ControlKind::kStatic: break;
+    case ControlKind::kPicture:
+      Picture(control);
+      break;
+    case ControlKind::kButton:
+      Button(control, state);
+      break;
+    case ControlKind::kProgress:
+      Progress(control);
+      break;
+    case ControlKind::kStatic:
+      break;
   }
   Label(control, state);
 }
@@ -104,7 +114,8 @@ void CPainter::Picture(const CControl& control) {
     // The new picture pushes the old one out to the left, slowing down.
     const int width = Width(bounds);
     const int left = CControl::kSlideFrames - slide.frame;
-    const int offset = width - width * left * left / (CControl::kSlideFrames * CControl::kSlideFrames);
+    const int offset =
+        width - width * left * left / (CControl::kSlideFrames * CControl::kSlideFrames);
     Clip(bounds);
     RECT from = bounds, to = bounds;
     OffsetRect(&from, -offset, 0);
@@ -117,17 +128,18 @@ void CPainter::Picture(const CControl& control) {
 }
 
 void CPainter::Dots(const CControl& control) {
-  const ControlSpec& spec = control.Spec();
-  const ImageEntry* on = images_.Find(spec.dotOn);
-  if (!on || spec.dotOff.empty() || spec.images.size() < 2) return;
+  const ControlDefinition& definition = control.Definition();
+  const ImageEntry* on = images_.Find(definition.dotOn);
+  if (!on || definition.dotOff.empty() || definition.images.size() < 2) return;
   const int size = on->picture->Height();
-  const int count = static_cast<int>(spec.images.size());
+  const int count = static_cast<int>(definition.images.size());
   const RECT& bounds = control.Bounds();
   int x = bounds.left + (Width(bounds) - count * size - (count - 1) * kDotGap) / 2;
   const int y = bounds.bottom - kDotMargin - size;
-  for (const std::string& slide : spec.images) {
+  for (const std::string& slide : definition.images) {
     const RECT dot = {x, y, x + size, y + size};
-    Image(slide == control.Picture() ? spec.dotOn : spec.dotOff, ImageState::kNormal, dot);
+    Image(slide == control.Picture() ? definition.dotOn : definition.dotOff, ImageState::kNormal,
+          dot);
     x += size + kDotGap;
   }
 }
@@ -137,20 +149,20 @@ void CPainter::Button(const CControl& control, ImageState state) {
 }
 
 void CPainter::Progress(const CControl& control) {
-  const ControlSpec& spec = control.Spec();
+  const ControlDefinition& definition = control.Definition();
   const RECT& bounds = control.Bounds();
-  Image(spec.track, ImageState::kNormal, bounds);
-  const int filled = static_cast<int>(static_cast<long long>(Width(bounds)) * control.Value() /
-                                      spec.range);
+  Image(definition.track, ImageState::kNormal, bounds);
+  const int filled =
+      static_cast<int>(static_cast<long long>(Width(bounds)) * control.Value() / definition.range);
   if (filled <= 0) return;
   const RECT fill = {bounds.left, bounds.top, bounds.left + filled, bounds.bottom};
   Clip(fill);
-  Image(spec.fill, ImageState::kNormal, bounds);
+  Image(definition.fill, ImageState::kNormal, bounds);
   // The shine rides on the fill's leading edge.
-  if (const ImageEntry* shine = images_.Find(spec.shine)) {
-    const int width = shine->picture->Width() / shine->spec.frames;
+  if (const ImageEntry* shine = images_.Find(definition.shine)) {
+    const int width = shine->picture->Width() / shine->definition.frames;
     const RECT edge = {fill.right - width, bounds.top, fill.right, bounds.bottom};
-    Image(spec.shine, ImageState::kNormal, edge);
+    Image(definition.shine, ImageState::kNormal, edge);
   }
   Unclip();
 }
@@ -166,14 +178,14 @@ void CPainter::Label(const CControl& control, ImageState state) {
   // A button's caption is centred on it whatever the layout says.
   const bool button = control.Kind() == ControlKind::kButton;
   Text(control.Text(), style.font, colour, control.Bounds(),
-       button ? TextAlign::kCenter : control.Spec().align, control.Spec().multiline);
+       button ? TextAlign::kCenter : control.Definition().align, control.Definition().multiline);
 }
 
 void CPainter::Image(const std::string& name, ImageState state, const RECT& target) {
   const ImageEntry* entry = images_.Find(name);
   if (!entry) return;
-  const ImagePart& part = entry->spec.parts[static_cast<size_t>(state)];
-  const int frameWidth = entry->picture->Width() / entry->spec.frames;
+  const ImagePart& part = entry->definition.parts[static_cast<size_t>(state)];
+  const int frameWidth = entry->picture->Width() / entry->definition.frames;
   const int frameHeight = entry->picture->Height();
   const Pieces across = Cut(part.xSplit, frameWidth, Width(target));
   const Pieces down = Cut(part.ySplit, frameHeight, Height(target));
@@ -206,12 +218,19 @@ void CPainter::Text(const std::wstring& text, const FontStyle& font, DWORD colou
     return;
   }
   const gp::CFont owned(rawFont);
+  // Typographic: no padding around the text and no clipping, so that a
+  // static as wide as its characters shows them all.
+  gp::StringFormat* generic = nullptr;
   gp::StringFormat* rawFormat = nullptr;
-  if (gp::Call(api.GdipCreateStringFormat, multiline ? 0 : gp::kFormatNoWrap, kLanguageNeutral,
-               &rawFormat) != gp::kOk) {
+  if (gp::Call(api.GdipStringFormatGetGenericTypographic, &generic) != gp::kOk ||
+      gp::Call(api.GdipCloneStringFormat, generic, &rawFormat) != gp::kOk) {
     return;
   }
   const gp::CStringFormat format(rawFormat);
+  INT flags = 0;
+  gp::Call(api.GdipGetStringFormatFlags, rawFormat, &flags);
+  flags = multiline ? (flags & ~gp::kFormatNoWrap) : (flags | gp::kFormatNoWrap);
+  gp::Call(api.GdipSetStringFormatFlags, rawFormat, flags);
   gp::Call(api.GdipSetStringFormatAlign, rawFormat, GdiplusAlign(align));
   gp::Call(api.GdipSetStringFormatLineAlign, rawFormat,
            multiline ? gp::kAlignNear : gp::kAlignCenter);

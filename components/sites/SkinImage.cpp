@@ -17,7 +17,8 @@ constexpr size_t kHeaderEnd = 24;
 
 UINT BigEndian32(const std::string& bytes, size_t offset) {
   UINT value = 0;
-  for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  for (size_t i = 0; i < 4; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
   return value;
 }
 

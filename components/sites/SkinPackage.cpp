@@ -43,10 +43,12 @@ bool ReadCurrentMember(unzFile zip, size_t& total, std::map<std::string, std::st
 
   std::string content(static_cast<size_t>(info.uncompressed_size), '\0');
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-  const int got = content.empty() ? 0 : unzReadCurrentFile(zip, &content[0],
-                                                           static_cast<unsigned>(content.size()));
+  const int got = content.empty()
+                      ? 0
+                      : unzReadCurrentFile(zip, &content[0], static_cast<unsigned>(content.size()));
   char extra = 0;
-  const bool whole = got == static_cast<int>(content.size()) && unzReadCurrentFile(zip, &extra, 1) == 0;
+  const bool whole =
+      got == static_cast<int>(content.size()) && unzReadCurrentFile(zip, &extra, 1) == 0;
   // Closing checks the member's CRC.
   if (unzCloseCurrentFile(zip) != UNZ_OK || !whole) return false;
   members.emplace(key, std::move(content));
@@ -96,7 +98,8 @@ HRESULT CSkinPackage::Load(const std::string& bytes) {
   size_t seen = 0;
   int step = unzGoToFirstFile(zip.get());
   for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
-    if (++seen > kMaxMembers || !ReadCurrentMember(zip.get(), total, members)) return kErrBadPackage;
+    if (++seen > kMaxMembers || !ReadCurrentMember(zip.get(), total, members))
+      return kErrBadPackage;
   }
   if (step != UNZ_END_OF_LIST_OF_FILE) return kErrBadPackage;
   members_ = std::move(members);

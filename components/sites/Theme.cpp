@@ -77,7 +77,8 @@ HRESULT CTheme::Load(const std::string& bytes) {
     if (kind.type() != pugi::node_element) continue;
     auto& styles = classes[kind.name()];
     // "default" first, so that the class's other styles start from it.
-    const Style base = ReadStyle(kind.find_child_by_attribute("style", "name", "default"), builtIn_);
+    const Style base =
+        ReadStyle(kind.find_child_by_attribute("style", "name", "default"), builtIn_);
     for (const pugi::xml_node& node : kind.children("style")) {
       const std::string name = node.attribute("name").value();
       if (name.empty() || styles.size() >= kMaxStylesPerClass) continue;

@@ -56,6 +56,16 @@ def main(folder):
     check(sum(beside) < 3 * 250, "shadow: falls beside the window's right edge")
     check(pixel(shadow, 2, 2) == (255, 255, 255), "shadow: none far from the window")
 
+    # The frame our UI library builds: the bar 361 pixels wide from x 132
+    # at row 342 to 350, at 42 percent; the end view covers the slide show.
+    frame = shot("sites-frame")
+    track = pixel(frame, 480, 346)
+    check(not near(pixel(frame, 140, 346), track), "library frame: progress filled at 2%")
+    check(not near(pixel(frame, 270, 346), track), "library frame: progress filled at 38%")
+    check(near(pixel(frame, 300, 346), track), "library frame: only the track at 46%")
+    check(not near(pixel(shot("sites-frame-end"), 140, 346), pixel(frame, 140, 346)),
+          "library frame: no progress bar in the end view")
+
     if failures:
         sys.exit(f"screenshots: {len(failures)} pixel check(s) failed")
     print("screenshots: pixel checks passed")

@@ -2,7 +2,6 @@
 // manager, layouts built into real windows, controls changed and drawn,
 // clicks delivered to the advised sink.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <map>
@@ -54,8 +53,8 @@ class CRecordingSink final : public IDispatch {
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
-                                   VARIANT*, EXCEPINFO*, UINT*) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override {
     // Arguments arrive last first.
     if (parameters->cArgs != 2 || parameters->rgvarg[0].vt != VT_I4 ||
         parameters->rgvarg[1].vt != VT_I4) {
@@ -76,8 +75,8 @@ template <typename T>
 HRESULT Create(ui::GetClassObjectFn getClassObject, REFCLSID classId, REFIID interfaceId,
                CComPtr<T>& object) {
   CComPtr<IClassFactory> factory;
-  const HRESULT got = getClassObject(classId, IID_IClassFactory,
-                                     reinterpret_cast<void**>(factory.Receive()));
+  const HRESULT got =
+      getClassObject(classId, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive()));
   if (FAILED(got)) return got;
   return factory->CreateInstance(nullptr, interfaceId, reinterpret_cast<void**>(object.Receive()));
 }
@@ -125,7 +124,8 @@ class SitesLibrary : public testing::Test {
 
   HRESULT Build(const std::wstring& layoutPath) {
     CComPtr<ui::IBuilder> builder;
-    const HRESULT created = Create(getClassObject_, ui::kBuilderClass, ui::kBuilderInterface, builder);
+    const HRESULT created =
+        Create(getClassObject_, ui::kBuilderClass, ui::kBuilderInterface, builder);
     if (FAILED(created)) return created;
     controls_.clear();
     return builder->Build(CBstr(layoutPath).Get(), owner_, 0, document_.Receive());
@@ -190,9 +190,9 @@ TEST_F(SitesLibrary, ExportsAnswerForTheThreeClassesOnly) {
   CComPtr<IUnknown> list;
   ASSERT_EQ(root_->GetWindowList(list.Receive()), S_OK);
   CComPtr<ui::IWindowList> windows;
-  ASSERT_EQ(list->QueryInterface(ui::kWindowListInterface,
-                                 reinterpret_cast<void**>(windows.Receive())),
-            S_OK);
+  ASSERT_EQ(
+      list->QueryInterface(ui::kWindowListInterface, reinterpret_cast<void**>(windows.Receive())),
+      S_OK);
   EXPECT_EQ(host->Open(0, CBstr(L"C:\\skin\\NewInstallAir\\MainFrame.xml").Get()), S_OK);
   EXPECT_EQ(host->Open(0, CBstr(L"Nowhere.xml").Get()), sites::kErrNoLayout);
   EXPECT_EQ(windows->Add(owner_, host.Get()), S_OK);

@@ -25,12 +25,12 @@ TEST(SkinPackage, CarriedPackageHoldsBothLayoutsAndEveryPictureTheyName) {
     ASSERT_NE(bytes, nullptr) << name;
     sites::Layout layout;
     ASSERT_EQ(sites::ParseLayout(*bytes, layout), S_OK) << name;
-    for (const auto& [image, spec] : layout.images) {
-      const std::string* png = package.Find(spec.file);
+    for (const auto& [image, definition] : layout.images) {
+      const std::string* png = package.Find(definition.file);
       ASSERT_NE(png, nullptr) << image;
       UINT width = 0, height = 0;
       EXPECT_TRUE(sites::PngSize(*png, width, height)) << image;
-      EXPECT_EQ(width % static_cast<UINT>(spec.frames), 0u) << image;
+      EXPECT_EQ(width % static_cast<UINT>(definition.frames), 0u) << image;
       ++named;
     }
   }
@@ -59,10 +59,18 @@ TEST(SkinPackage, MemberNamesThatCouldLeaveThePackageAreUnsafe) {
     bool safe;
   };
   const Case cases[] = {
-      {"MainFrame.xml", true},  {"Images/IDI_UPDATE.png", true}, {"", false},
-      {"../x", false},          {"a/../../x", false},            {"..\\x", false},
-      {"/etc/x", false},        {"\\x", false},                  {"C:x", false},
-      {"c:\\x", false},         {"a:stream", false},             {"a\tb", false},
+      {"MainFrame.xml", true},
+      {"Images/IDI_UPDATE.png", true},
+      {"", false},
+      {"../x", false},
+      {"a/../../x", false},
+      {"..\\x", false},
+      {"/etc/x", false},
+      {"\\x", false},
+      {"C:x", false},
+      {"c:\\x", false},
+      {"a:stream", false},
+      {"a\tb", false},
       {std::string(261, 'a').c_str(), false},
   };
   for (const Case& c : cases) EXPECT_EQ(sites::IsSafeMemberName(c.name), c.safe) << c.name;

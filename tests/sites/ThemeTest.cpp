@@ -11,7 +11,8 @@ TEST(Theme, CarriedDescriptionIsUtf16WithTheClassesAndMarker) {
   const std::string bytes = FixtureBytes(L"theme_NewInstallAir.xml");
   ASSERT_GT(bytes.size(), 2u);
   EXPECT_EQ(bytes.substr(0, 2), "\xff\xfe");
-  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                          (bytes.size() - 2) / 2);
   EXPECT_NE(text.find(L"<!--Orvskin ver=\"1.0.0.1001\" crc=\"\"-->"), std::wstring::npos);
 
   sites::CTheme theme;
