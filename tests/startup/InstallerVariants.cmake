@@ -15,19 +15,6 @@ endif()
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc CONTENT "${_foreign}" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/variants/PlainStrings.rc CONTENT "${_strings}" @ONLY)
 
-function(orv_installer_variant name rc)
-  add_executable(${name} WIN32
-    ${CMAKE_SOURCE_DIR}/startup/WinMain.cpp
-    ${CMAKE_SOURCE_DIR}/startup/XpCompat.cpp
-    ${CMAKE_SOURCE_DIR}/trust/CryptoErrorSink.cpp
-    ${CMAKE_SOURCE_DIR}/resources/dialogs.rc
-    ${rc})
-  orv_art_resources(${name})
-  target_link_libraries(${name} PRIVATE orv_core)
-  target_link_options(${name} PRIVATE -municode)
-  orv_check_delay_imports(${name})
-endfunction()
-
 orv_installer_variant(installer_foreign_url ${CMAKE_CURRENT_BINARY_DIR}/variants/ForeignStrings.rc)
 orv_installer_variant(installer_no_engine ${CMAKE_CURRENT_BINARY_DIR}/variants/PlainStrings.rc)
 add_dependencies(startup_tests installer_foreign_url installer_no_engine)

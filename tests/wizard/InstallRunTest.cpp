@@ -23,10 +23,21 @@ constexpr DWORD kRunLimitMs = 120000;
 
 std::wstring Installer() { return testfiles::Beside(L"..\\..\\OrvEntInstaller.exe"); }
 
+// The text of |path|; a file another process is still writing is read once
+// it lets go (within two seconds).
 std::string ReadText(const std::wstring& path) {
   if (!FileExists(path)) return "(" + std::string(path.begin(), path.end()) + " missing)";
-  const testfiles::Bytes bytes = testfiles::Read(path);
-  return std::string(bytes.begin(), bytes.end());
+  std::string text = "(" + std::string(path.begin(), path.end()) + " not readable)";
+  testwait::Until([&] {
+    try {
+      const testfiles::Bytes bytes = testfiles::Read(path);
+      text.assign(bytes.begin(), bytes.end());
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }, 2000);
+  return text;
 }
 
 std::wstring InstalledClientFolder() {
@@ -93,6 +104,35 @@ TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
   const std::string log = Log();
   EXPECT_NE(log.find("wizard: page 3"), std::string::npos) << log;
   EXPECT_NE(log.find("install: the package could not be downloaded"), std::string::npos) << log;
+}
+
+// Installers whose UI library cannot draw the install frame: without the
+// library, or with a package lacking the frame's layout. The frame's calls
+// go to the stand-in and the installation completes. (A library that is
+// not the maker's is refused by the trusted-file gate like every carried
+// library: the damaged-file message, not a quiet run.)
+TEST_F(InstallRun, WithoutTheUiLibrarysFrameTheInstallationStillCompletes) {
+  struct Case {
+    const wchar_t* installer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {L"installer_no_library.exe", "skin: not handed to the UI library"},
+      {L"installer_no_frame_layout.exe", "frame: the UI library did not build the frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.installer)));
+    DeleteFileW(log_.c_str());
+    DeleteFileW(marker_.c_str());
+    const std::wstring program = testfiles::Beside(c.installer);
+    const DWORD code = childprocess::Run(L"\"" + program + L"\" " + Arguments(L"/S"), kRunLimitMs);
+    const std::string log = Log();
+    EXPECT_EQ(code, 0u) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_FALSE(InstalledClientFolder().empty());
+    EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos);
+    RemoveInstalledClient();
+  }
 }
 
 // Finds visible child window |id| of the start page.
