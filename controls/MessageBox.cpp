@@ -7,6 +7,7 @@
 #include "common/RunLog.h"
 #include "config/CommandParser.h"
 #include "controls/ResizeWindow.h"
+#include "controls/WindowIcons.h"
 #include "resources/Codes.h"
 #include "resources/ControlIds.h"
 #include "resources/StringTable.h"
@@ -25,7 +26,6 @@ constexpr int kOkRight = 287;
 constexpr int kReplacedOkShift = 20;  // a longer OK text needs a wider button
 constexpr COLORREF kTextColor = 0x00666666;
 constexpr COLORREF kLowerLineColor = 0x00575757;
-constexpr UINT kIconId = 128;
 
 void Place(HWND window, int x, int y, int width, int height) {
   SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -152,12 +152,7 @@ void CMessageBox::OnInitDialog() {
   SetUpCaptionRow();
   const std::wstring caption = LoadResourceString(kStrMessageCaption);
   SetWindowTextW(window_, caption.c_str());
-  const HINSTANCE module = GetModuleHandleW(nullptr);
-  for (const auto& [kind, size] : {std::pair<WPARAM, int>{ICON_BIG, 32}, {ICON_SMALL, 16}}) {
-    const HANDLE icon = LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size,
-                                   LR_SHARED);
-    SendMessageW(window_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-  }
+  SetAppIcons(window_);
   AddShadow();
   if (!CCommandParser::IsSilent()) SetForegroundWindow(window_);
 }

@@ -1,6 +1,7 @@
 #include "wizard/MsgBoxDlg.h"
 
 #include "common/RunLog.h"
+#include "controls/WindowIcons.h"
 #include "resources/Codes.h"
 #include "resources/ControlIds.h"
 #include "resources/StringTable.h"
@@ -29,7 +30,6 @@ enum BoxControl : LONG {
 constexpr wchar_t kLayout[] = L"NewInstallAir\\Messagebox.xml";
 constexpr DWORD kLayeredExStyle = 0x0008C000;
 constexpr BYTE kOpaque = 255;
-constexpr UINT kAppIcon = 128;
 
 void CentreOn(HWND window, HWND parent) {
   RECT around = {};
@@ -103,11 +103,7 @@ bool CMsgBoxDlg::OnInitDialog() {
   ex = GetWindowLongPtrW(window_, GWL_EXSTYLE);
   SetWindowLongPtrW(window_, GWL_EXSTYLE, ex | kLayeredExStyle);
   SetLayeredWindowAttributes(window_, 0, kOpaque, LWA_ALPHA);
-  const HINSTANCE module = GetModuleHandleW(nullptr);
-  for (const auto& [kind, size] : {std::pair<WPARAM, int>{ICON_BIG, 32}, {ICON_SMALL, 16}}) {
-    const HANDLE icon = LoadImageW(module, MAKEINTRESOURCEW(kAppIcon), IMAGE_ICON, size, size, LR_SHARED);
-    SendMessageW(window_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-  }
+  SetAppIcons(window_);
   return true;
 }
 

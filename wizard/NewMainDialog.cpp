@@ -2,6 +2,7 @@
 
 #include "common/RunLog.h"
 #include "config/CommandParser.h"
+#include "controls/WindowIcons.h"
 #include "engine/SetupLaunch.h"
 #include "resources/Codes.h"
 #include "resources/StringTable.h"
@@ -40,15 +41,6 @@ constexpr int kFadeStep = 16;
 constexpr int kOpaque = 255;
 constexpr int kSlides = 3;
 constexpr LONG kSlideStepMs = 40;
-constexpr UINT kAppIcon = 128;
-
-void SetIcons(HWND window) {
-  const HINSTANCE module = GetModuleHandleW(nullptr);
-  for (const auto& [kind, size] : {std::pair<WPARAM, int>{ICON_BIG, 32}, {ICON_SMALL, 16}}) {
-    const HANDLE icon = LoadImageW(module, MAKEINTRESOURCEW(kAppIcon), IMAGE_ICON, size, size, LR_SHARED);
-    SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-  }
-}
 
 void Centre(HWND window) {
   RECT work = {};
@@ -128,7 +120,7 @@ bool CNewMainDlg::BuildLayout() {
   sink_ = new CSiteEventSink([this](UINT message, WPARAM id) { OnEvent(message, id); });
   view_.document->Advise(sink_);
   SetForegroundWindow(window_);
-  SetIcons(window_);
+  SetAppIcons(window_);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "resources/Codes.h"
+#include "testing/screenshots/SceneLoop.h"
 #include "resources/StringTable.h"
 #include "skin/SkinLoad.h"
 #include "skin/SkinUnpack.h"
@@ -15,34 +16,17 @@
 
 namespace {
 
-constexpr DWORD kLifetimeMs = 30000;
+using sceneloop::Done;
+using sceneloop::kLifetimeMs;
+using sceneloop::Pump;
+using sceneloop::PumpUntilDone;
 
-void Pump(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(10);
-  }
-}
-
-bool Done(const std::wstring& ready) {
-  return GetFileAttributesW((ready + L".done").c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 void WriteReady(const std::wstring& ready, HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);
   std::ofstream out(ready.c_str());
   out << r.left << " " << r.top << " " << (r.right - r.left) << " " << (r.bottom - r.top) << "\n";
-}
-
-void PumpUntilDone(const std::wstring& ready) {
-  const DWORD start = GetTickCount();
-  while (!Done(ready) && GetTickCount() - start < kLifetimeMs) Pump(50);
 }
 
 // A window for the box to sit over.

@@ -5,6 +5,7 @@
 
 #include "config/Product.h"
 #include "resources/Codes.h"
+#include "testing/screenshots/SceneLoop.h"
 #include "resources/ControlIds.h"
 #include "startup/SingleInstance.h"
 #include "wizard/InstallPage.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
+using sceneloop::Pump;
+using sceneloop::PumpUntilDone;
+
 constexpr int kShadowMargin = 24;
-constexpr DWORD kLifetimeMs = 30000;
 constexpr uint64_t kPackageBytes = 48ull * 1024 * 1024;
 
 // A download that stands still at the bytes the scene gives it.
@@ -39,27 +42,6 @@ class CStillDownload : public IPackageDownload {
   uint64_t* received_;
   std::wstring path_;
 };
-
-void Pump(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(10);
-  }
-}
-
-void PumpUntilDone(const std::wstring& ready) {
-  const std::wstring done = ready + L".done";
-  const DWORD start = GetTickCount();
-  while (GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES &&
-         GetTickCount() - start < kLifetimeMs) {
-    Pump(50);
-  }
-}
 
 void WriteReady(const std::wstring& ready, HWND window) {
   RECT r = {};
