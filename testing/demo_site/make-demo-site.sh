@@ -28,6 +28,13 @@ IsBeta=0
 INI
 "$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/Setup.ini"
 "$cabinet" "$out/Orvsafe_ent/setup.cab" Setup.ini="$stage/Setup.ini" custom_wnd.ini="$wnd"
+# The same descriptor naming a package address that answers 404: the
+# installer falls back to its built-in address.
+mkdir -p "$stage/broken" "$out/broken_url"
+sed "s#^Urls=.*#Urls=${url%/safe_online/setup.exe}/missing/setup.exe#" "$stage/Setup.ini" \
+  | sed '/^\[Orvsigndata\]/,$d' > "$stage/broken/Setup.ini"
+"$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/broken/Setup.ini"
+"$cabinet" "$out/broken_url/setup.cab" Setup.ini="$stage/broken/Setup.ini" custom_wnd.ini="$wnd"
 # A package changed after signing: one byte flipped near the end of the
 # image (inside the signed part), for the failure run.
 cp "$setup" "$out/tampered/setup.exe"

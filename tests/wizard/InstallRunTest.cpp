@@ -106,6 +106,42 @@ TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
   EXPECT_NE(log.find("install: the package could not be downloaded"), std::string::npos) << log;
 }
 
+// The configuration goes wrong and the installer falls back: an unsigned
+// Setup.ini is not read (event 1000/9) and the built-in address is
+// downloaded without an MD5; a signed one whose package address fails is
+// retried once with the built-in address.
+TEST_F(InstallRun, ConfigurationProblemsFallBackToTheBuiltInAddress) {
+  struct Case {
+    const wchar_t* cabinet;
+    const char* logged;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {ORV_CONFIG_UNSIGNED_CAB, "configuration: no verified descriptor", "soft=1000&status=9&"},
+      {ORV_DEMO_SITE "/broken_url/setup.cab", "the download failed; once more from",
+       "soft=1000&status=121&"},  // the retry completed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.cabinet)));
+    ASSERT_TRUE(simulator::Reset());
+    Serve(L"/Orvsafe_ent/setup.cab", c.cabinet);
+    Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/safe_online/setup.exe");
+    DeleteFileW(log_.c_str());
+    DeleteFileW(marker_.c_str());
+    const DWORD code = childprocess::Run(L"\"" + Installer() + L"\" " + Arguments(L"/S"), kRunLimitMs);
+    const std::string log = Log();
+    EXPECT_EQ(code, 0u) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_FALSE(InstalledClientFolder().empty());
+    bool reported = false;
+    for (const std::string& target : simulator::StatTargets()) {
+      reported |= target.find(c.reported) != std::string::npos;
+    }
+    EXPECT_TRUE(reported) << c.reported;
+    RemoveInstalledClient();
+  }
+}
+
 // Installers whose UI library cannot draw the install frame: without the
 // library, or with a package lacking the frame's layout. The frame's calls
 // go to the stand-in and the installation completes. (A library that is
