@@ -35,6 +35,13 @@ sed "s#^Urls=.*#Urls=${url%/safe_online/setup.exe}/missing/setup.exe#" "$stage/S
   | sed '/^\[Orvsigndata\]/,$d' > "$stage/broken/Setup.ini"
 "$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/broken/Setup.ini"
 "$cabinet" "$out/broken_url/setup.cab" Setup.ini="$stage/broken/Setup.ini" custom_wnd.ini="$wnd"
+# And one whose MD5 is not the package's: the download is refused and
+# retried from the built-in address without an MD5.
+mkdir -p "$stage/md5" "$out/wrong_md5"
+sed "s#^MD5FileID=.*#MD5FileID=00000000000000000000000000000000#" "$stage/Setup.ini" \
+  | sed '/^\[Orvsigndata\]/,$d' > "$stage/md5/Setup.ini"
+"$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/md5/Setup.ini"
+"$cabinet" "$out/wrong_md5/setup.cab" Setup.ini="$stage/md5/Setup.ini" custom_wnd.ini="$wnd"
 # A package changed after signing: one byte flipped near the end of the
 # image (inside the signed part), for the failure run.
 cp "$setup" "$out/tampered/setup.exe"

@@ -108,8 +108,9 @@ TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
 
 // The configuration goes wrong and the installer falls back: an unsigned
 // Setup.ini is not read (event 1000/9) and the built-in address is
-// downloaded without an MD5; a signed one whose package address fails is
-// retried once with the built-in address.
+// downloaded without an MD5; a signed one whose package address fails, or
+// whose MD5 is not the package's, is retried once with the built-in address
+// and no MD5.
 TEST_F(InstallRun, ConfigurationProblemsFallBackToTheBuiltInAddress) {
   struct Case {
     const wchar_t* cabinet;
@@ -120,6 +121,8 @@ TEST_F(InstallRun, ConfigurationProblemsFallBackToTheBuiltInAddress) {
       {ORV_CONFIG_UNSIGNED_CAB, "configuration: no verified descriptor", "soft=1000&status=9&"},
       {ORV_DEMO_SITE "/broken_url/setup.cab", "the download failed; once more from",
        "soft=1000&status=121&"},  // the retry completed
+      {ORV_DEMO_SITE "/wrong_md5/setup.cab", "the download failed; once more from",
+       "soft=1000&status=121&"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.cabinet)));
