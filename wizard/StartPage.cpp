@@ -22,6 +22,7 @@
 #include "wizard/FolderBoxReaction.h"
 #include "wizard/InstallFolderBrowser.h"
 #include "wizard/InstallFrame.h"
+#include "wizard/InstallPathPlatform.h"
 #include "wizard/InstallPathRules.h"
 #include "wizard/StartPageFolder.h"
 
@@ -85,22 +86,11 @@ int Width(HWND window) {
   return rect.right - rect.left;
 }
 
-bool FreeBytes(const std::wstring& path, uint64_t* bytes) {
-  ULARGE_INTEGER available = {};
-  if (!GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr)) return false;
-  *bytes = available.QuadPart;
-  return true;
-}
-
+// The drive |path| lies on has more than 100 MB for the user; the folder
+// itself need not exist yet.
 bool HasRoomForPackage(const std::wstring& path) {
   uint64_t bytes = 0;
-  return FreeBytes(path, &bytes) && bytes > kDownloadFolderMinimum;
-}
-
-// "X:\\" of |path| (the path itself when it names no drive).
-std::wstring DriveRoot(const std::wstring& path) {
-  if (path.size() < 2 || path[1] != L':') return path;
-  return path.substr(0, 2) + L"\\";
+  return RealInstallPathPlatform().AvailableBytes(path, bytes) && bytes > kDownloadFolderMinimum;
 }
 
 // The installer's file lies in the browser's Internet cache.
@@ -117,10 +107,9 @@ bool RunsFromInternetCache() {
 std::wstring FolderWithRoomForPackage() {
   const std::wstring temp = UserTempFolder();
   if (!temp.empty() && HasRoomForPackage(temp)) return temp;
-  wchar_t drives[512] = {};
-  const DWORD length = GetLogicalDriveStringsW(511, drives);
-  for (const wchar_t* drive = drives; length && *drive; drive += wcslen(drive) + 1) {
-    wchar_t root[4] = {drive[0], L':', L'\\', L'\0'};
+  std::vector<std::wstring> roots;
+  if (!LogicalDriveRoots(roots)) return std::wstring();
+  for (const std::wstring& root : roots) {
     if (HasRoomForPackage(root)) return root;
   }
   return std::wstring();
@@ -408,8 +397,7 @@ bool CStartPage::CheckDownloadFolder() {
     if (owner_) owner_->SetTempPackage(true);
     return true;
   }
-  // The folder itself may not exist yet: its drive is what counts.
-  if (HasRoomForPackage(DriveRoot(product.downloadFolder))) return true;
+  if (HasRoomForPackage(product.downloadFolder)) return true;
   Statistics().SendInstStatEx(kEventNoDiskSpace, L"");
   const std::wstring drive = product.downloadFolder.substr(0, 1);
   ShowMessageText(FormatResourceString(kStrDownloadDiskFull,
