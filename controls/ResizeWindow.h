@@ -18,3 +18,13 @@ inline void PlaceWindow(HWND window, const RECT& rect) {
 inline void MoveWindowTo(HWND window, int x, int y) {
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+// Centres |window| on the desktop's work area, keeping its size.
+inline void CentreOnWorkArea(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  RECT work = {};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  MoveWindowTo(window, work.left + (work.right - work.left - (rect.right - rect.left)) / 2,
+               work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2);
+}

@@ -57,17 +57,6 @@ bool IsEditWindow(HWND window) {
   return _wcsicmp(name, L"EDIT") == 0;
 }
 
-void Centre(HWND window) {
-  RECT rect = {};
-  GetWindowRect(window, &rect);
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  RECT work = {};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,
-               work.top + (work.bottom - work.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void TopmostThenNot(HWND window) {
   const UINT flags = SWP_NOMOVE | SWP_NOSIZE;
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
@@ -195,7 +184,7 @@ void CMainDlg::OnInitDialog() {
   SetWindowLongPtrW(window_, GWL_STYLE,
                     GetWindowLongPtrW(window_, GWL_STYLE) | WS_MINIMIZEBOX | WS_SYSMENU);
   SetWindowTextW(window_, LoadResourceString(kStrInstallerTitle).c_str());
-  Centre(window_);
+  CentreOnWorkArea(window_);
   const HINSTANCE module = GetModuleHandleW(nullptr);
   const struct { WPARAM kind; int metricX; int metricY; } icons[] = {
       {ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
@@ -206,7 +195,7 @@ void CMainDlg::OnInitDialog() {
     SendMessageW(window_, WM_SETICON, icon.kind, reinterpret_cast<LPARAM>(handle));
   }
   LoadBackground();
-  Centre(window_);
+  CentreOnWorkArea(window_);
   SetUpCaptionButtons();
   for (IPage* page : {static_cast<IPage*>(startPage_.get()), static_cast<IPage*>(installPage_.get()),
                       static_cast<IPage*>(finishPage_.get())}) {
@@ -489,7 +478,7 @@ void CMainDlg::OnTrayCallback(LPARAM event) {
   if (const HWND frame = FindWindowW(CNewMainDlg::kClassName, nullptr)) ShowWindow(frame, SW_SHOW);
   ScheduleTrayRemoval();
   if (IsWindowVisible(window_) && IsIconic(window_)) ShowMain(SW_RESTORE);
-  Centre(window_);
+  CentreOnWorkArea(window_);
   BringWindowToTop(window_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/RunLog.h"
 #include "config/CommandParser.h"
+#include "controls/ResizeWindow.h"
 #include "controls/WindowIcons.h"
 #include "engine/SetupLaunch.h"
 #include "resources/Codes.h"
@@ -41,14 +42,6 @@ constexpr int kFadeStep = 16;
 constexpr int kOpaque = 255;
 constexpr int kSlides = 3;
 constexpr LONG kSlideStepMs = 40;
-
-void Centre(HWND window) {
-  RECT work = {};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  SetWindowPos(window, nullptr, work.left + (work.right - work.left - kWidth) / 2,
-               work.top + (work.bottom - work.top - kHeight) / 2, kWidth, kHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 ATOM RegisterFrameClass() {
   static const ATOM atom = [] {
@@ -94,7 +87,7 @@ void CNewMainDlg::Create() {
   SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) | kLayeredExStyle);
   SetLayeredWindowAttributes(window_, 0, static_cast<BYTE>(alpha_), LWA_ALPHA);
   SetTimer(window_, kFadeTimer, kFadePeriodMs, nullptr);
-  Centre(window_);
+  CentreOnWorkArea(window_);
   runlog::Write(L"frame", L"made");
   if (!CCommandParser::IsSilent()) SetTimer(window_, kShowTimer, 0, nullptr);
 }
