@@ -1,88 +1,21 @@
-// Real runs of the real installer under Wine against the endpoint simulator,
-// which serves the demo site: the signed configuration cabinet and the
-// signed demo client setup. Each run ends with the demo client removed.
-#include <gtest/gtest.h>
+// Installations from start to end: silent and interactive, a tampered
+// package, configuration fallbacks, and installers whose UI library cannot
+// draw the frame. Each run ends with the demo client removed.
+#include "tests/acceptance/AcceptanceRun.h"
 
 #include <string>
 
 #include "common/FileSystem.h"
-#include "common/FolderTree.h"
 #include "common/Handle.h"
-#include "common/Registry.h"
-#include "config/Product.h"
 #include "resources/ControlIds.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ScopedOverrides.h"
 #include "tests/support/SimulatorClient.h"
-#include "tests/support/TestFiles.h"
 #include "tests/support/TestWait.h"
 
+namespace acceptance {
 namespace {
 
-constexpr DWORD kRunLimitMs = 120000;
-
-std::wstring Installer() { return testfiles::Beside(L"..\\..\\OrvEntInstaller.exe"); }
-
-// The text of |path|; a file another process is still writing is read once
-// it lets go (within two seconds).
-std::string ReadText(const std::wstring& path) {
-  if (!FileExists(path)) return "(" + std::string(path.begin(), path.end()) + " missing)";
-  std::string text = "(" + std::string(path.begin(), path.end()) + " not readable)";
-  testwait::Until([&] {
-    try {
-      const testfiles::Bytes bytes = testfiles::Read(path);
-      text.assign(bytes.begin(), bytes.end());
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  }, 2000);
-  return text;
-}
-
-std::wstring InstalledClientFolder() {
-  std::wstring folder;
-  ReadRegText(HKEY_LOCAL_MACHINE, CProduct().clientRegistryKey, L"Path", 1024, &folder);
-  return folder;
-}
-
-void RemoveInstalledClient() {
-  const std::wstring folder = InstalledClientFolder();
-  if (!folder.empty()) DeleteFolderTree(folder);
-  RegDeleteKeyW(HKEY_LOCAL_MACHINE, CProduct().clientRegistryKey.c_str());
-}
-
-class InstallRun : public testing::Test {
- protected:
-  void SetUp() override {
-    RemoveInstalledClient();
-    ASSERT_TRUE(simulator::Reset());
-    Serve(L"/Orvsafe_ent/setup.cab", ORV_DEMO_SITE "/Orvsafe_ent/setup.cab");
-    Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/safe_online/setup.exe");
-  }
-  void TearDown() override { RemoveInstalledClient(); }
-
-  static void Serve(const std::wstring& path, const std::wstring& file) {
-    ASSERT_TRUE(simulator::Route(L"path=" + path + L"&file=" + file));
-  }
-  std::wstring Arguments(const std::wstring& more) const {
-    return more + L" /log=\"" + log_ + L"\"";
-  }
-  std::string Log() const { return ReadText(log_); }
-  // Whether the installed client was started, and how.
-  std::string ClientStart() const {
-    testwait::Until([&] { return FileExists(marker_); }, 10000);
-    return ReadText(marker_);
-  }
-
-  testfiles::CTempFolder temp_;
-  std::wstring log_ = temp_.File(L"run.log");
-  std::wstring marker_ = temp_.File(L"client-started.txt");
-  CScopedEnvironment markerVariable_{L"ORV_DOUBLE_MARKER", marker_};
-};
-
 TEST_F(InstallRun, SilentRunInstallsTheClientStartsItAndExitsWithZero) {
-  const DWORD code = childprocess::Run(L"\"" + Installer() + L"\" " + Arguments(L"/S"), kRunLimitMs);
+  const DWORD code = Run(L"/S");
   EXPECT_EQ(code, 0u) << Log();
   const std::wstring folder = InstalledClientFolder();
   ASSERT_FALSE(folder.empty()) << Log();
@@ -97,7 +30,7 @@ TEST_F(InstallRun, SilentRunInstallsTheClientStartsItAndExitsWithZero) {
 
 TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
   Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/tampered/setup.exe");
-  const DWORD code = childprocess::Run(L"\"" + Installer() + L"\" " + Arguments(L"/S"), kRunLimitMs);
+  const DWORD code = Run(L"/S");
   EXPECT_EQ(code, 1u);
   EXPECT_TRUE(InstalledClientFolder().empty());
   EXPECT_FALSE(FileExists(marker_));
@@ -129,9 +62,8 @@ TEST_F(InstallRun, ConfigurationProblemsFallBackToTheBuiltInAddress) {
     ASSERT_TRUE(simulator::Reset());
     Serve(L"/Orvsafe_ent/setup.cab", c.cabinet);
     Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/safe_online/setup.exe");
-    DeleteFileW(log_.c_str());
-    DeleteFileW(marker_.c_str());
-    const DWORD code = childprocess::Run(L"\"" + Installer() + L"\" " + Arguments(L"/S"), kRunLimitMs);
+    ForgetRun();
+    const DWORD code = Run(L"/S");
     const std::string log = Log();
     EXPECT_EQ(code, 0u) << log;
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
@@ -161,10 +93,8 @@ TEST_F(InstallRun, WithoutTheUiLibrarysFrameTheInstallationStillCompletes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.installer)));
-    DeleteFileW(log_.c_str());
-    DeleteFileW(marker_.c_str());
-    const std::wstring program = testfiles::Beside(c.installer);
-    const DWORD code = childprocess::Run(L"\"" + program + L"\" " + Arguments(L"/S"), kRunLimitMs);
+    ForgetRun();
+    const DWORD code = Run(L"/S", Installer(c.installer));
     const std::string log = Log();
     EXPECT_EQ(code, 0u) << log;
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
@@ -207,3 +137,4 @@ TEST_F(InstallRun, InteractiveRunInstallsWhenAgreeAndInstallIsClicked) {
 }
 
 }  // namespace
+}  // namespace acceptance
