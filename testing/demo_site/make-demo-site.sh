@@ -26,6 +26,9 @@ Fid=setup
 MD5FileID=$md5
 IsBeta=0
 INI
+# Profile files are read in the system's ANSI code page: the maker writes
+# the descriptor for Chinese systems in GBK.
+iconv -f UTF-8 -t GBK "$stage/Setup.ini" > "$stage/Setup.gbk" && mv "$stage/Setup.gbk" "$stage/Setup.ini"
 "$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/Setup.ini"
 "$cabinet" "$out/Orvsafe_ent/setup.cab" Setup.ini="$stage/Setup.ini" custom_wnd.ini="$wnd"
 # The same descriptor naming a package address that answers 404: the
