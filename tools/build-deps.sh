@@ -79,10 +79,17 @@ fetch() {
 build_openssl() {
   fetch "$OPENSSL_SRC"
   cd "$SRC"
+  # Debian's pic.patch makes the x86 assembly ELF-only (.hidden, GOT
+  # references), which the COFF assembler refuses; the Windows build takes
+  # the upstream assembly. With it the hashes run at the speed of the native
+  # tools (the C fallback is two to seven times slower on large packages).
+  if [ -f debian/patches/pic.patch ]; then
+    patch -R -p1 -s -i debian/patches/pic.patch
+  fi
   # libcrypto only, with MD5, SHA-256, AES, RSA and Base64; everything the
   # installer does not use is configured out for size.
   logged ./Configure mingw --cross-compile-prefix=$HOST- --prefix="$PREFIX" \
-    no-shared no-tests no-asm no-bulk no-legacy no-module no-dso no-engine \
+    no-shared no-tests no-bulk no-legacy no-module no-dso no-engine \
     no-ssl no-tls no-dtls no-sock no-err no-autoload-config no-async \
     no-ec no-dh no-dsa no-des no-md4 no-mdc2 no-rmd160 no-whirlpool \
     no-sm2 no-sm3 no-sm4 no-idea no-seed no-rc2 no-rc4 no-rc5 no-bf \
