@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 
 DEPS_PREFIX = $(shell tools/build-deps.sh --print)
 
-.PHONY: all packages deps configure build test demo screenshots production clean
+.PHONY: all packages deps configure build test demo bench screenshots production clean
 
 all: build
 
@@ -33,6 +33,12 @@ test: build
 
 demo: build
 	@testing/wine/prefix.sh run testing/demo.sh $(BUILD)
+
+# Benchmarks: each figure as a ratio against a native baseline measured in
+# the same command (not part of `make test`); see docs/benchmarks.md.
+bench: build
+	@tools/install-packages.sh --bench
+	@testing/wine/prefix.sh run python3 -B testing/bench/bench.py $(BUILD) $(BENCH_ARGS)
 
 # Each skinned control and message-box form, photographed under Xvfb into
 # $(BUILD)/screenshots/.

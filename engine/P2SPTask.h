@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Handle.h"
 #include "engine/TaskObserver.h"
@@ -77,6 +78,7 @@ class CP2SPTask {
   int alreadyPresent_ = 0;
   std::atomic<int> directActive_{0};
   HANDLE outputFile_ = INVALID_HANDLE_VALUE;
+  std::vector<char> outputBlock_;  // the direct transfer's bytes not yet written
   CCurlTransfer* directTransfer_ = nullptr;  // while the direct transfer runs
   uint64_t directWritten_ = 0;
   std::atomic<int> oversized_{0};

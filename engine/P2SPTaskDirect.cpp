@@ -32,6 +32,12 @@ constexpr long kConnectLimitMs = 10000;
 // only a transfer that brings nothing for that long fails, however long a
 // slow one takes in all.
 constexpr long kLowSpeedBytesPerSecond = 1;
+// The library hands the body over in pieces of 16 KB; they are written to
+// the file in blocks of this size, as each file write costs far more than a
+// copy (under Wine, most of the transfer's time went to small writes).
+constexpr size_t kOutputBlockBytes = 1024 * 1024;
+// The library's receive buffer: large socket reads, few of them.
+constexpr long kReceiveBufferBytes = 512 * 1024;
 
 }  // namespace
 
@@ -57,10 +63,20 @@ struct DirectTransfer {
       }
     }
     if (task->outputFile_ == nullptr) return bytes;
+    task->outputBlock_.insert(task->outputBlock_.end(), data, data + bytes);
+    if (task->outputBlock_.size() >= kOutputBlockBytes) WriteBlock(task);
+    return bytes;
+  }
+
+  // Appends the bytes held back to the file; a failed write drops them, as
+  // the transfer takes every block whatever becomes of it.
+  static void WriteBlock(CP2SPTask* task) {
+    if (task->outputBlock_.empty()) return;
     SetFilePointer(task->outputFile_, 0, nullptr, FILE_END);
     DWORD written = 0;
-    WriteFile(task->outputFile_, data, static_cast<DWORD>(bytes), &written, nullptr);
-    return bytes;
+    WriteFile(task->outputFile_, task->outputBlock_.data(),
+              static_cast<DWORD>(task->outputBlock_.size()), &written, nullptr);
+    task->outputBlock_.clear();
   }
 
   static int Progress(void* user, double total, double received, double, double) {
@@ -78,10 +94,12 @@ struct DirectTransfer {
 
   static void CloseOutput(CP2SPTask* task) {
     if (task->outputFile_ != INVALID_HANDLE_VALUE && task->outputFile_ != nullptr) {
+      WriteBlock(task);
       FlushFileBuffers(task->outputFile_);
       CloseHandle(task->outputFile_);
     }
     task->outputFile_ = INVALID_HANDLE_VALUE;
+    std::vector<char>().swap(task->outputBlock_);
   }
 };
 
@@ -98,6 +116,8 @@ bool CP2SPTask::DownloadDirect(int* curlResult) {
   directTransfer_ = &curl;
   directWritten_ = 0;
   outputFile_ = INVALID_HANDLE_VALUE;
+  outputBlock_.clear();
+  outputBlock_.reserve(kOutputBlockBytes);
   totalBytes_ = 0;
   receivedBytes_ = 0;
   curl.AddHeader(kUserAgent);
@@ -122,6 +142,7 @@ bool CP2SPTask::DownloadDirect(int* curlResult) {
   curl.Set(kSslVerifyPeer, 0L);
   curl.Set(kSslVerifyHost, 0L);
   curl.Set(kFollowLocation, 1L);
+  curl.Set(kBufferSize, kReceiveBufferBytes);
   *curlResult = curl.Perform();
   directTransfer_ = nullptr;
   DirectTransfer::CloseOutput(this);

@@ -3,9 +3,8 @@
 #include <windows.h>
 
 #include <cwctype>
-#include <fstream>
-#include <iterator>
 
+#include "common/Handle.h"
 #include "common/Registry.h"
 #include "common/VersionText.h"
 
@@ -35,11 +34,15 @@ std::wstring FromUpdateConfig(const std::wstring& folder, const std::wstring& fi
 }
 
 std::wstring FromSkinFile(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  if (!file) return std::wstring();
+  CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return std::wstring();
   std::string text(kSkinReadLimit, '\0');
-  file.read(&text[0], static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(file.gcount()));
+  DWORD read = 0;
+  if (!ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size()), &read, nullptr)) {
+    return std::wstring();
+  }
+  text.resize(read);
   return SkinCommentVersion(text);
 }
 

@@ -10,6 +10,7 @@ enum : int {
   kNoProgress = 43,
   kNoBody = 44,
   kFollowLocation = 52,
+  kBufferSize = 98,
   kProxyPort = 59,
   kSslVerifyPeer = 64,
   kMaxRedirs = 68,

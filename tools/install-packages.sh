@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs every Debian package the build, the tests and the demo need.
+# Installs every Debian package the build, the tests and the demo need;
+# with --bench also what the benchmarks measure against (nginx and curl).
 # Idempotent: a second run only checks that everything is present.
 set -eu
 
@@ -14,6 +15,9 @@ PACKAGES="
   dpkg-dev locales
   g++ libssl-dev openssl
 "
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES="$PACKAGES nginx-light curl"
+fi
 
 missing() {
   for p in $PACKAGES; do
@@ -69,6 +73,11 @@ todo=$(missing)
 if [ -n "$todo" ]; then
   echo "packages: installing" $todo
   apt-get install -y -q --no-install-recommends $todo
+fi
+# The benchmarks start nginx on a loopback port of their own; the
+# package's system service is not wanted.
+if command -v systemctl >/dev/null && systemctl is-enabled nginx >/dev/null 2>&1; then
+  systemctl disable --now nginx >/dev/null 2>&1 || true
 fi
 ensure_locale
 echo "packages: all present"

@@ -13,7 +13,9 @@ namespace rec = p2sp_record;
 // The most a body without a declared length may bring: the largest any
 // caller asks this engine for (a client package).
 constexpr uint64_t kUndeclaredBodyLimit = 2ull * 1024 * 1024 * 1024;
-constexpr size_t kBufferSize = 64 * 1024;
+// The body is gathered into blocks of this size before it is written: a
+// read brings a few kilobytes, and a file write each time costs far more.
+constexpr size_t kBufferSize = 1024 * 1024;
 
 // A refusal that asking again will not change.
 bool IsRefusal(DWORD status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
@@ -119,11 +121,25 @@ std::optional<CDownloadJob::Attempt> CDownloadJob::TakeAnswer(const HttpAnswer& 
 CDownloadJob::Attempt CDownloadJob::CopyBody(CHttpExchange& exchange) {
   const uint64_t limit = total_ != 0 ? total_.load() : kUndeclaredBodyLimit;
   DWORD lastBytes = GetTickCount();
+  DWORD held = 0;  // bytes at the start of the buffer, not yet written
+  // Writes what is held; only written bytes count as received, so a resume
+  // asks for the rest from the file's true end.
+  const auto writeHeld = [&] {
+    const bool written = held == 0 || WriteBytes(buffer_.data(), held);
+    if (written) received_ += held;
+    held = 0;
+    return written;
+  };
   for (;;) {
     if (cancel_) return Attempt::kCancelled;
-    if (total_ != 0 && received_ == total_) return Attempt::kComplete;
+    if (total_ != 0 && received_ + held == total_) {
+      return writeHeld() ? Attempt::kComplete : Attempt::kFailed;
+    }
     DWORD read = 0;
-    switch (exchange.Read(buffer_.data(), static_cast<DWORD>(buffer_.size()), &read)) {
+    const ReadOutcome outcome =
+        exchange.Read(buffer_.data() + held, static_cast<DWORD>(buffer_.size()) - held, &read);
+    if (outcome != ReadOutcome::kData && !writeHeld()) return Attempt::kFailed;
+    switch (outcome) {
       case ReadOutcome::kNothingYet:
         if (GetTickCount() - lastBytes >= settings_.stallLimitMs) return Attempt::kBroken;
         continue;
@@ -136,10 +152,10 @@ CDownloadJob::Attempt CDownloadJob::CopyBody(CHttpExchange& exchange) {
         break;
     }
     // Bytes past the declared length (or the ceiling) are never taken.
-    if (read > limit - received_) return Attempt::kFailed;
-    if (!WriteBytes(buffer_.data(), read)) return Attempt::kFailed;
-    received_ += read;
+    if (read > limit - received_ - held) return Attempt::kFailed;
+    held += read;
     lastBytes = GetTickCount();
+    if (held == buffer_.size() && !writeHeld()) return Attempt::kFailed;
   }
 }
 
