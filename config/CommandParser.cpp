@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr wchar_t kPlaceholderProgram[] = L"program ";
+
 // The argument block of CommandLineToArgvW; its strings (a password among
 // them) are zeroed before the block is freed.
 struct ArgumentBlock {
@@ -41,8 +43,15 @@ void CCommandParser::Parse(const std::wstring& commandLine, const std::wstring& 
   std::wstring text = TrimWhite(commandLine);
   ArgumentBlock block;
   // An empty text gives the running program's path as the only argument.
-  block.args = CommandLineToArgvW(text.c_str(), &block.count);
-  for (int i = 0; block.args && i < block.count; ++i) {
+  // Otherwise a placeholder program name goes first, so that the first
+  // switch follows the same quoting rules as the others (the splitter reads
+  // a first argument such as /log="C:\a b" up to its first blank, quotes
+  // and all).
+  std::wstring line = text.empty() ? text : kPlaceholderProgram + text;
+  const int first = text.empty() ? 0 : 1;
+  block.args = CommandLineToArgvW(line.c_str(), &block.count);
+  WipeText(line);
+  for (int i = first; block.args && i < block.count; ++i) {
     std::wstring arg = TrimWhite(block.args[i]);
     const size_t eq = arg.find(L'=');
     const std::wstring key = arg.substr(0, eq);

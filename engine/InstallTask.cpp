@@ -69,7 +69,13 @@ void CInstallTask::SetSetupPath(const std::wstring& path) { state_->setupPath = 
 void CInstallTask::SetInstallDir(const std::wstring& folder) { state_->installDir = folder; }
 void CInstallTask::SetParameters(const std::wstring& parameters) { state_->parameters = parameters; }
 void CInstallTask::SetExpectedMd5(const std::wstring& md5) { state_->expectedMd5 = md5; }
-void CInstallTask::SetWatchSettings(const SetupWatchSettings& settings) { state_->watch = settings; }
+// Settings without a first-aid offer of their own keep the task's offer: a
+// setup that never takes its mutex is always offered first aid.
+void CInstallTask::SetWatchSettings(const SetupWatchSettings& settings) {
+  std::function<void()> offer = state_->watch.offerFirstAid;
+  state_->watch = settings;
+  if (!state_->watch.offerFirstAid) state_->watch.offerFirstAid = std::move(offer);
+}
 
 void CInstallTask::SetObserver(ITaskObserver* observer) {
   std::lock_guard<std::mutex> lock(ObserverLock());

@@ -17,6 +17,7 @@ struct ClientFile {
 
 constexpr ClientFile kClientFiles[] = {ORV_SETUP_CLIENT_FILES};
 constexpr wchar_t kClientProgram[] = L"Orvsafe.exe";
+constexpr int kAsideAttempts = 100;
 
 struct Bytes {
   const void* data = nullptr;
@@ -37,10 +38,37 @@ std::wstring PathIn(const std::wstring& folder, const wchar_t* name) {
   return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
+HANDLE CreateForWriting(const std::wstring& path) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool InUse(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_USER_MAPPED_FILE || error == ERROR_LOCK_VIOLATION;
+}
+
+// A file that is in use (a loaded library, a running program) cannot be
+// overwritten, but it can be renamed: it is moved aside under a fresh name
+// in the same folder, and that copy goes at the next restart.
+bool MoveAside(const std::wstring& path) {
+  for (int n = 1; n < kAsideAttempts; ++n) {
+    const std::wstring aside = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                               std::to_wstring(n) + L".old";
+    if (!MoveFileExW(path.c_str(), aside.c_str(), 0)) {
+      if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) continue;
+      return false;
+    }
+    MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    return true;
+  }
+  return false;
+}
+
 bool WriteFileBytes(const std::wstring& path, const Bytes& bytes) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  CHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  CHandle file(CreateForWriting(path));
+  if (!file.Valid() && InUse(GetLastError()) && MoveAside(path)) file.Reset(CreateForWriting(path));
   if (!file.Valid()) return false;
   DWORD written = 0;
   return WriteFile(file.Get(), bytes.data, bytes.size, &written, nullptr) &&

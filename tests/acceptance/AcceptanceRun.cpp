@@ -103,4 +103,20 @@ void InstallRun::ForgetRun() {
   DeleteFileW(marker_.c_str());
 }
 
+Statistics Settled() {
+  constexpr DWORD kQuietMs = 500;
+  constexpr DWORD kLimitMs = 5000;
+  size_t count = simulator::StatTargets().size();
+  DWORD changed = GetTickCount();
+  testwait::Until([&] {
+    const size_t now = simulator::StatTargets().size();
+    if (now != count) {
+      count = now;
+      changed = GetTickCount();
+    }
+    return GetTickCount() - changed >= kQuietMs;
+  }, kLimitMs);
+  return Received();
+}
+
 }  // namespace acceptance

@@ -66,4 +66,8 @@ class InstallRun : public testing::Test {
   CScopedEnvironment markerVariable_{L"ORV_DOUBLE_MARKER", marker_};
 };
 
+// Received() once no more requests arrive: nothing new for half a second
+// (at most five seconds in all).
+Statistics Settled();
+
 }  // namespace acceptance

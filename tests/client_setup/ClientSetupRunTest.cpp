@@ -68,6 +68,26 @@ TEST(ClientSetupRun, RunsAgainOverAnInstalledClient) {
   ExpectClientInstalled(scene.Folder());
 }
 
+// An upgrade while the old client's files are in use: the installer keeps
+// the old version library loaded, and the client program may still run.
+TEST(ClientSetupRun, ReplacesClientFilesThatAreInUse) {
+  CSetupScene scene;
+  ASSERT_EQ(scene.Run(L"/S").exitCode, 0u);
+  const std::wstring library = scene.Folder() + L"\\Orvver.dll";
+  const HMODULE loaded = LoadLibraryExW(library.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  ASSERT_NE(loaded, nullptr);
+  const std::wstring program = scene.Folder() + L"\\Orvsafe.exe";
+  CHandle running(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(running.Valid());
+
+  const SetupProcessResult again = scene.Run(L"/S");
+  EXPECT_EQ(again.exitCode, 0u);
+  EXPECT_EQ(scene.Reports(), SuccessReports());
+  ExpectClientInstalled(scene.Folder());
+  FreeLibrary(loaded);
+}
+
 TEST(ClientSetupRun, HangHoldsTheMutexBeforeTheFirstReportThenCarriesOn) {
   CSetupScene scene;
   bool heldBeforeReports = false;

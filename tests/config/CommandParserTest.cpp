@@ -68,6 +68,9 @@ TEST(CommandParser, KeysAndValues) {
       {L"/D=a=b", L"/D", L"a=b"},                      // split at the first "="
       {L"/admin", L"/admin", L""},                     // no "=": empty value
       {L"\"/D=C:\\Program Files\\Orv\"", L"/D", L"C:\\Program Files\\Orv"},
+      // A quoted value of the first switch loses its quotes like any other.
+      {L"/log=\"C:\\a b\\run.log\" /S", L"/log", L"C:\\a b\\run.log"},
+      {L"/S /log=\"C:\\a b\\run.log\"", L"/log", L"C:\\a b\\run.log"},
       {L"\t/USER=bob\t", L"/USER", L"bob"},
       {L"\" /PASSWORD = se cret \"", L"/PASSWORD", L" se cret"},
   };

@@ -13,6 +13,9 @@
 #include "Endpoints.h"
 #include "resources/ControlIds.h"
 #include "common/Handle.h"
+#include "resources/Codes.h"
+#include "tests/acceptance/AcceptanceRun.h"
+#include "tests/support/Leftovers.h"
 #include "tests/support/ClientFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedOverrides.h"
@@ -93,6 +96,15 @@ std::vector<std::string> WaitForStats(size_t count) {
   std::vector<std::string> targets;
   testwait::Until([&] { return (targets = simulator::StatTargets()).size() >= count; }, 5000);
   return targets;
+}
+
+// The statistics of a run that ended early: |queued| in order and
+// |immediate| as (soft, status) pairs, nothing else.
+void ExpectExactStatistics(const std::vector<int>& queued,
+                           const std::multiset<std::pair<int, int>>& immediate) {
+  const acceptance::Statistics received = acceptance::Settled();
+  EXPECT_EQ(received.queued, queued) << acceptance::Describe(received);
+  EXPECT_EQ(received.immediate, immediate) << acceptance::Describe(received);
 }
 
 bool AnyContains(const std::vector<std::string>& targets, const char* text) {
@@ -246,7 +258,9 @@ class CWindows2000For {
 };
 
 TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
+  ASSERT_TRUE(simulator::Reset());
   CWindows2000For win2k(ORV_INSTALLER_EXE_NAME);
+  const CLeftoverWatch leftovers;
   testfiles::CTempFolder temp;
   const std::wstring trace = temp.File(L"trace.txt");
   const BoxRun run = RunAnsweringBox(InstallerPath(), L"", trace, IDCANCEL);  // no compatible build
@@ -255,6 +269,9 @@ TEST(InstallerProcess, Windows2000IsRefusedWithTheSystemBox) {
   const std::vector<std::string> steps = ReadLines(trace);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), "6-os-check");  // nothing after the refusal, no teardown
+  ExpectExactStatistics({}, {});
+  EXPECT_FALSE(leftovers.FirewallTouched());  // refused before the rule is added
+  EXPECT_EQ(leftovers.Describe(), "");
 }
 
 }  // namespace
@@ -337,6 +354,7 @@ TEST(InstallerProcess, SilentEnterpriseShortCutEndsWithoutWindowOrStatistics) {
   CClientFolder client;
   client.AddEnterpriseClient();
   client.Register();
+  const CLeftoverWatch leftovers;
   testfiles::CTempFolder temp;
   const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S /corp=1", trace), 1u);
@@ -345,7 +363,9 @@ TEST(InstallerProcess, SilentEnterpriseShortCutEndsWithoutWindowOrStatistics) {
   EXPECT_EQ(steps[steps.size() - 2], "9-enterprise-short-cut");
   EXPECT_EQ(steps.back(), "exit-firewall");
   testwait::Quiet(500);  // no report may follow
-  EXPECT_TRUE(simulator::StatTargets().empty());
+  ExpectExactStatistics({}, {});
+  EXPECT_TRUE(leftovers.FirewallTouched());
+  EXPECT_EQ(leftovers.Describe(), "");  // the rule taken away again
 }
 
 }  // namespace
@@ -389,6 +409,7 @@ namespace {
 
 TEST(InstallerVariants, ForeignDownloadAddressIsRefusedWithReport24) {
   ASSERT_TRUE(simulator::Reset());
+  const CLeftoverWatch leftovers;
   testfiles::CTempFolder temp;
   const std::wstring trace = temp.File(L"trace.txt");
   EXPECT_EQ(RunInstaller(L"/S", trace, VariantPath(L"installer_foreign_url.exe")), 1u);
@@ -396,11 +417,14 @@ TEST(InstallerVariants, ForeignDownloadAddressIsRefusedWithReport24) {
   ASSERT_FALSE(steps.empty());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "12-download-addresses"), steps.end());
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "13-engine"), steps.end());
-  EXPECT_TRUE(AnyContains(WaitForStats(1), "soft=20220925&status=24&"));
+  ExpectExactStatistics({kReportForeignDownloadUrl}, {});
+  EXPECT_TRUE(leftovers.FirewallTouched());
+  EXPECT_EQ(leftovers.Describe(), "");
 }
 
 TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
   ASSERT_TRUE(simulator::Reset());
+  const CLeftoverWatch leftovers;
   testfiles::CTempFolder temp;
   const std::wstring trace = temp.File(L"trace.txt");
   const BoxRun run =
@@ -410,10 +434,9 @@ TEST(InstallerVariants, EngineThatCannotLoadStopsBeforeTheStartedReport) {
   EXPECT_NE(run.boxText.find(L"加载网络模块失败，无法继续安装。"), std::wstring::npos);
   const std::vector<std::string> steps = ReadLines(trace);
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "14-report-started"), steps.end());
-  const std::vector<std::string> stats = WaitForStats(2);
-  EXPECT_TRUE(AnyContains(stats, "soft=1000&status=101&"));
-  EXPECT_TRUE(AnyContains(stats, "soft=20220925&status=25&"));
-  EXPECT_FALSE(AnyContains(stats, "soft=1000&status=100&"));
+  ExpectExactStatistics({kReportEngineFailed}, {{kSoftStartPage, kEventEngineFailed}});
+  EXPECT_TRUE(leftovers.FirewallTouched());
+  EXPECT_EQ(leftovers.Describe(), "");
 }
 
 // A statistics host that takes requests and never answers holds the end of
