@@ -1,5 +1,8 @@
 #include "wizard/FinishPage.h"
 
+#include <cwchar>
+
+#include "common/RunLog.h"
 #include "config/CommandParser.h"
 #include "config/Product.h"
 #include "controls/ResizeWindow.h"
@@ -49,6 +52,9 @@ bool CFinishPage::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result
 
 void CFinishPage::OnInitDialog() {
   result_ = owner_ ? owner_->GetResult() : kResultInstallFailed;
+  wchar_t hex[16];
+  swprintf(hex, 16, L"0x%x", static_cast<unsigned>(result_));
+  runlog::Write(L"finish", std::wstring(L"install result ") + hex);
   // Dropped by the reporter unless a download failed first.
   if (result_ > kResultVersionLower) Statistics().Report(kReportInstallFailed);
   SetUpControls();
