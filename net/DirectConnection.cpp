@@ -24,7 +24,8 @@ std::wstring ProbeAddress() {
   constexpr DWORD kLimit = 256;
   wchar_t text[kLimit];
   const DWORD length = GetEnvironmentVariableW(L"ORV_HOME_URL", text, kLimit);
-  const std::wstring page = length > 0 && length < kLimit ? std::wstring(text, length) : std::wstring();
+  if (length == 0 || length >= kLimit) return endpoints::kHomeUrl;
+  const std::wstring page(text, length);
   if (page.rfind(kLoopbackPage, 0) == 0) return page;
 #endif
   return endpoints::kHomeUrl;

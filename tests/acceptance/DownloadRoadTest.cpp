@@ -3,8 +3,6 @@
 // when the descriptor, the package addresses, the transfer, the package or
 // the direct connection let it down. Each run ends with the demo client
 // removed.
-#include "tests/acceptance/AcceptanceRun.h"
-
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -16,6 +14,7 @@
 #include "common/Registry.h"
 #include "config/Product.h"
 #include "resources/Codes.h"
+#include "tests/acceptance/AcceptanceRun.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SimulatorClient.h"
 
@@ -31,30 +30,33 @@ Pair Event(EventCode status) { return {kSoftStartPage, status}; }
 constexpr wchar_t kPackagePath[] = L"/safe_online/setup.exe";
 constexpr wchar_t kDescriptorPath[] = L"/Orvsafe_ent/setup.cab";
 constexpr wchar_t kClientFiles[][16] = {L"Orvsafe.exe", L"Orvver.dll", L"OrvCommon.dll",
-                                         L"OrvBase.dll"};
+                                        L"OrvBase.dll"};
 // The firewall rule's name (string 128) as the loopback trace writes it.
 constexpr char kRuleName[] = u8"Orv企业安全云-安装";
 // The longest the stalled run may take: 90 s without new bytes and the
 // start-up around them.
 constexpr DWORD kStalledRunLimitMs = 200000;
 constexpr DWORD kStallMs = 90000;
+// The package's pace: its 370 KB take about 1.5 s.
+constexpr int kPackageBytesPerSecond = 256 * 1024;
+// What the direct transfer's User-Agent ends with (the engine's differs).
+constexpr char kDirectAgent[] = "DezoZuve)";
 // A loopback port nothing listens on: the direct-connection check fails.
 constexpr wchar_t kClosedHomePage[] = L"http://127.0.0.1:1/";
 
 // Immediate reports of every silent run from the start to the download.
 const PairSet kUntilDownload = {
-    Event(kEventParentProcess),     Event(kEventStarted),
-    Stat(kStatStartPageShown),      Event(kEventStartPageShown),
-    Stat(kStatStartPageShownFresh), Event(kEventConfigDownloadStarted),
+    Event(kEventParentProcess),       Event(kEventStarted),
+    Stat(kStatStartPageShown),        Event(kEventStartPageShown),
+    Stat(kStatStartPageShownFresh),   Event(kEventConfigDownloadStarted),
     Stat(kStatConfigDownloadStarted), Stat(kStatConfigDownloaded),
-    Event(kEventConfigDownloaded),  Event(kEventOneKeyInstallPressed),
-    Stat(kStatOneKeyInstallFresh),  Stat(kStatInstallPageStarted),
+    Event(kEventConfigDownloaded),    Event(kEventOneKeyInstallPressed),
+    Stat(kStatOneKeyInstallFresh),    Stat(kStatInstallPageStarted),
     Event(kEventDownloadStarted)};
 // A download that completes, then the setup that runs.
 const PairSet kDownloadAndSetup = {
-    Stat(kStatDownloadPast59),      Event(kEventDownloadPast59),
-    Stat(kStatDownloadComplete),    Event(kEventDownloadComplete),
-    Event(kEventSetupStarting),     Event(kEventSetupLaunchAttempted),
+    Stat(kStatDownloadPast59),       Event(kEventDownloadPast59), Stat(kStatDownloadComplete),
+    Event(kEventDownloadComplete),   Event(kEventSetupStarting),  Event(kEventSetupLaunchAttempted),
     Stat(kStatSetupLaunchAttempted), Event(kEventSetupMutexSeen)};
 // The package could not be had.
 const PairSet kDownloadFailed = {Stat(kStatDownloadFailed), Event(kEventDownloadFailed)};
@@ -96,10 +98,15 @@ std::set<std::string> FilePaths() {
   return paths;
 }
 
-// The names in the user's temporary folder.
-std::set<std::wstring> TempNames() {
+// The fixed folders a run leaves in the temporary folder: the skin's and
+// the network library's (in lower case).
+constexpr wchar_t kLibraryFolder[] = L"{5D71384B-38EA-4fe7-8C03-64840F939E27}";
+const std::set<std::wstring> kKeptTempFolders = {L"{a44b7723-4283-41b8-b9c0-6b1983c61382}.tmp",
+                                                 L"{5d71384b-38ea-4fe7-8c03-64840f939e27}"};
+
+// The names in |folder| (with its trailing backslash).
+std::set<std::wstring> Names(const std::wstring& folder) {
   std::set<std::wstring> names;
-  const std::wstring folder = UserTempFolder();
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return names;
@@ -110,6 +117,8 @@ std::set<std::wstring> TempNames() {
   FindClose(find);
   return names;
 }
+
+std::set<std::wstring> TempNames() { return Names(UserTempFolder()); }
 
 // What is scheduled for deletion at the next restart, as one text.
 std::wstring PendingDeletions() {
@@ -167,8 +176,24 @@ class DownloadRoad : public InstallRun {
     EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos) << log;
   }
 
+  void SetUp() override {
+    InstallRun::SetUp();
+    ServePackage(ORV_DEMO_SITE L"/safe_online/setup.exe");
+  }
+
+  // The package at its address, sent at a pace that lets the install page
+  // see the download's progress on the way.
+  static void ServePackage(const std::wstring& file) {
+    ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath + L"&file=" + file +
+                                 L"&fault=trickle&rate=" +
+                                 std::to_wstring(kPackageBytesPerSecond)));
+  }
+
   std::wstring setupRecord_ = temp_.File(L"setup-arguments.txt");
   CScopedEnvironment setupRecordVariable_{L"ORV_CLIENT_SETUP_RECORD", setupRecord_};
+  // Each setup step takes a while, so that the installer sees the setup's
+  // mutex before the setup has finished.
+  CScopedEnvironment setupSwitches_{L"ORV_CLIENT_SETUP_SWITCHES", L"/TestStepDelay=400"};
   std::wstring firewallTrace_ = temp_.File(L"firewall.txt");
   CScopedEnvironment firewallVariable_{L"ORV_FIREWALL_TRACE", firewallTrace_};
 };
@@ -188,7 +213,8 @@ TEST_F(DownloadRoad, TypicalSilentRunSendsReportsFetchesAndCleansUp) {
 
   const Statistics statistics = Received();
   EXPECT_EQ(statistics.queued, kQueuedUntilInstallPage) << Describe(statistics);
-  EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kDownloadAndSetup})) << Describe(statistics);
+  EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kDownloadAndSetup}))
+      << Describe(statistics);
   // Queued reports carry the descriptor's channel tag once it is read: the
   // install page's does.
   std::string lastQueued;
@@ -204,19 +230,24 @@ TEST_F(DownloadRoad, TypicalSilentRunSendsReportsFetchesAndCleansUp) {
   std::wstring program;
   ReadRegText(HKEY_LOCAL_MACHINE, CProduct().clientRegistryKey, L"", 1024, &program);
   EXPECT_EQ(Lower(program), Lower(folder + L"\\Orvsafe.exe"));
-  for (const wchar_t* file : kClientFiles) EXPECT_TRUE(FileExists(folder + L"\\" + file)) << Narrow(file);
+  for (const wchar_t* file : kClientFiles)
+    EXPECT_TRUE(FileExists(folder + L"\\" + file)) << Narrow(file);
 
   const std::string rule = kRuleName;
   EXPECT_EQ(ReadText(firewallTrace_), "add " + rule + "\nremove " + rule + "\n");
 
-  // Whatever the run left in the temporary folder is on its way out at the
-  // next restart, or is the installer's own folder of the carried files.
+  // Whatever else the run left in the temporary folder (the engine's
+  // folder) is on its way out at the next restart. The two fixed folders
+  // stay: the skin, emptied by the next run, and the network library's with
+  // the downloaded package (no placeholder package left beside them).
   const std::wstring pending = Lower(PendingDeletions());
   for (const std::wstring& name : TempNames()) {
-    if (before.count(name) || Lower(name) == L"{5d71384b-38ea-4fe7-8c03-64840f939e27}") continue;
+    if (before.count(name) || kKeptTempFolders.count(Lower(name))) continue;
     EXPECT_NE(pending.find(Lower(name)), std::wstring::npos)
         << Narrow(name) << " is left in the temporary folder";
   }
+  const std::wstring library = UserTempFolder() + kLibraryFolder + L"\\";
+  EXPECT_EQ(Names(library), (std::set<std::wstring>{L"DownLoad", L"OrvNetBase.dll"}));
 }
 
 // Setup.ini signed and changed afterwards, or never signed: the descriptor
@@ -232,7 +263,7 @@ TEST_F(DownloadRoad, DescriptorThatFailsItsSignatureIsNotRead) {
     SCOPED_TRACE(Narrow(cabinet));
     ASSERT_TRUE(simulator::Reset());
     Serve(kDescriptorPath, cabinet);
-    Serve(kPackagePath, ORV_DEMO_SITE L"/safe_online/setup.exe");
+    ServePackage(ORV_DEMO_SITE L"/safe_online/setup.exe");
     ForgetRun();
     ForgetSetup();
     const DWORD code = Run(L"/S /kept=yes");
@@ -279,7 +310,8 @@ TEST_F(DownloadRoad, WhenEveryAddressFailsOnlyAValidCarriedPackageInstalls) {
     Serve(kDescriptorPath, ORV_DEMO_SITE L"/Orvsafe_ent/setup.cab");
     ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath +
                                  L"&file=" ORV_DEMO_SITE L"/safe_online/setup.exe&fault=500"));
-    ASSERT_EQ(simulator::Get(L"/__sim/forceupdate?answer_type=0&data=%7B%22daviziruver%22%3A%2299.0.0.0%22%7D")
+    ASSERT_EQ(simulator::Get(
+                  L"/__sim/forceupdate?answer_type=0&data=%7B%22daviziruver%22%3A%2299.0.0.0%22%7D")
                   .find("error"),
               std::string::npos);
     ForgetRun();
@@ -294,11 +326,13 @@ TEST_F(DownloadRoad, WhenEveryAddressFailsOnlyAValidCarriedPackageInstalls) {
           << Log();
       EXPECT_NE(SetupArguments(), "");
       EXPECT_EQ(statistics.queued, kQueuedUntilInstallPage) << Describe(statistics);
-      EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kCarriedSetup})) << Describe(statistics);
+      EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kCarriedSetup}))
+          << Describe(statistics);
     } else {
       ExpectFailedRun(code, "0x5001");
       EXPECT_EQ(statistics.queued, Queued({kReportInstallCannotGoOn})) << Describe(statistics);
-      EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kDownloadFailed})) << Describe(statistics);
+      EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kDownloadFailed}))
+          << Describe(statistics);
     }
     RemoveInstalledClient();
   }
@@ -310,8 +344,9 @@ TEST_F(DownloadRoad, WhenEveryAddressFailsOnlyAValidCarriedPackageInstalls) {
 // neither, and once no new byte came for 90 s the download fails without
 // further retry: 0x5001, exit code 1. On the real clock.
 TEST_F(DownloadRoad, StalledDownloadFailsAfterNinetySecondsWithoutNewBytes) {
-  ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath + L"&file=" ORV_DEMO_SITE
-                               L"/safe_online/setup.exe&fault=stall&seconds=300&bytes=0"));
+  ASSERT_TRUE(simulator::Route(
+      std::wstring(L"path=") + kPackagePath +
+      L"&file=" ORV_DEMO_SITE L"/safe_online/setup.exe&fault=stall&seconds=300&bytes=0"));
   const auto start = std::chrono::steady_clock::now();
   const DWORD code = RunFor(L"/S", kStalledRunLimitMs);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -322,15 +357,17 @@ TEST_F(DownloadRoad, StalledDownloadFailsAfterNinetySecondsWithoutNewBytes) {
   EXPECT_NE(log.find("install: no new bytes for 90 s"), std::string::npos) << log;
   EXPECT_NE(log.find("the download failed; once more from"), std::string::npos) << log;
   EXPECT_GE(elapsed, static_cast<long long>(kStallMs));
-  // Directly, then by the engine over plain HTTP, then directly again from
-  // the built-in address.
+  // Directly (30 s at most), then by the engine over plain HTTP (30 s
+  // without a byte), then directly again from the built-in address, during
+  // which the 90 s run out; the engine may just have started once more.
   const std::vector<simulator::Request> package = FileRequests(kPackagePath);
-  ASSERT_GE(package.size(), 3u);
-  EXPECT_EQ(package[0].scheme, "https");
-  EXPECT_EQ(package[1].scheme, "http");
-  const auto direct = std::count_if(package.begin(), package.end(),
-                                    [](const simulator::Request& r) { return r.scheme == "https"; });
-  EXPECT_EQ(direct, 2);
+  std::vector<bool> direct;
+  for (const simulator::Request& r : package)
+    direct.push_back(r.agent.find(kDirectAgent) != std::string::npos);
+  ASSERT_GE(direct.size(), 3u) << log;
+  ASSERT_LE(direct.size(), 4u) << log;
+  EXPECT_EQ(std::vector<bool>(direct.begin(), direct.begin() + 3),
+            (std::vector<bool>{true, false, true}));
   const Statistics statistics = Received();
   EXPECT_EQ(statistics.queued, Queued({kReportInstallCannotGoOn})) << Describe(statistics);
   EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kDownloadFailed})) << Describe(statistics);
@@ -343,19 +380,22 @@ TEST_F(DownloadRoad, StalledDownloadFailsAfterNinetySecondsWithoutNewBytes) {
 // only a file that passed the download's check could earn.
 TEST_F(DownloadRoad, UnsignedPackageIsNeverStarted) {
   Serve(kDescriptorPath, ORV_DEMO_SITE L"/unsigned/setup.cab");
-  Serve(kPackagePath, ORV_DEMO_SITE L"/unsigned/setup.exe");
+  ServePackage(ORV_DEMO_SITE L"/unsigned/setup.exe");
   const DWORD code = Run(L"/S");
   ExpectFailedRun(code, "0x5001");
   EXPECT_EQ(FileRequests(kPackagePath).size(), 2u);
   const Statistics statistics = Received();
   EXPECT_EQ(statistics.queued, Queued({kReportInstallCannotGoOn})) << Describe(statistics);
-  EXPECT_EQ(statistics.immediate, Union({kUntilDownload, kDownloadFailed})) << Describe(statistics);
+  // The whole file came, so the download passed 60 % on the way.
+  const PairSet pastSixty = {Stat(kStatDownloadPast59), Event(kEventDownloadPast59)};
+  EXPECT_EQ(statistics.immediate, Union({kUntilDownload, pastSixty, kDownloadFailed}))
+      << Describe(statistics);
 }
 
 // An installer whose file name names a proxy ("[127.0.0.1-PORT]") on a
-// machine without a direct connection: the descriptor, the package and the
-// queued statistics all go through the simulator's proxy, and the
-// installation completes.
+// machine without a direct connection: the descriptor and the package go
+// through the simulator's proxy (never to the engine), the queued
+// statistics are sent to the proxy, and the installation completes.
 TEST_F(DownloadRoad, ProxyFromTheFileNameCarriesEveryTransfer) {
   const std::wstring named = temp_.File(L"OrvEntInstaller[127.0.0.1-" +
                                         std::to_wstring(endpoints::kTestProxyPort) + L"].exe");
@@ -374,11 +414,17 @@ TEST_F(DownloadRoad, ProxyFromTheFileNameCarriesEveryTransfer) {
   for (const simulator::Request& r : files) {
     EXPECT_TRUE(carried.count(r.client)) << r.target << " came directly from " << r.client;
   }
+  // The queued statistics are sent as proxy requests (the absolute address
+  // as the target). Wine's WinINet hands such a request to a kept-alive
+  // connection it already holds to the statistics server, so where it
+  // arrives from tells nothing here; the immediate reports use the
+  // system's settings and go directly.
+  const std::string statsPage = Narrow(simulator::HttpBase()) + "/safe/instcomp.htm?";
   int queued = 0;
   for (const simulator::Request& r : simulator::Requests(L"stats")) {
-    if (r.target.find("&mid=") == std::string::npos) continue;
-    ++queued;
-    EXPECT_TRUE(carried.count(r.client)) << r.target << " came directly from " << r.client;
+    const bool isQueued = r.target.find("&mid=") != std::string::npos;
+    queued += isQueued;
+    EXPECT_EQ(r.target.rfind(statsPage, 0) == 0, isQueued) << r.target;
   }
   EXPECT_EQ(queued, static_cast<int>(kQueuedUntilInstallPage.size()));
 }

@@ -83,6 +83,7 @@ std::vector<Request> Requests(const std::wstring& kinds) {
     request.scheme = Text(record["scheme"]);
     request.client = Text(record["client"]);
     request.via = Text(record["via"]);
+    request.agent = Text(record["headers"]["User-Agent"]);
     request.status = record["status"].isInt() ? record["status"].asInt() : 0;
     requests.push_back(request);
   }

@@ -35,6 +35,7 @@ struct Request {
   std::string scheme;  // "http" or "https" (empty for proxy records)
   std::string client;  // "127.0.0.1:PORT" the request came from
   std::string via;     // proxy records: "127.0.0.1:PORT" the proxy carried it from
+  std::string agent;   // the User-Agent header (empty without one)
   int status = 0;      // 0 while or when none was sent
 };
 
