@@ -31,7 +31,12 @@ bool WritePackage(HMODULE module, std::wstring* path) {
   if (folder.empty() || name.empty() || !CreateFolderTree(folder)) return false;
   const std::wstring target = folder + name;
   if (!WriteNewFile(target, bytes)) return false;
-  if (!FileExists(target) || !IsFileSignedByMaker(target)) return false;
+  if (!FileExists(target)) return false;
+  if (!IsFileSignedByMaker(target)) {
+    // No package to keep (the placeholder, or a file not the maker's).
+    DeleteFileW(target.c_str());
+    return false;
+  }
   *path = target;
   return true;
 }

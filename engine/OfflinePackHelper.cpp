@@ -108,6 +108,10 @@ void COfflinePackHelper::RunCheck() {
 
 void COfflinePackHelper::Check() {
   onlineNeeded_ = 1;
+  // The network library is unpacked into a folder made anew, the folder the
+  // package is written to: it comes first, or it would take the package
+  // with it.
+  const bool library = CNetLibrary::Instance().Load();
   std::wstring path;
   if (!ExtractCarriedPackage(settings_.module, &path)) return;
   const std::wstring version = FileVersionOrZero(path);
@@ -117,7 +121,7 @@ void COfflinePackHelper::Check() {
     version_ = version;
   }
   onlineNeeded_ = 0;
-  if (CNetLibrary::Instance().Load() && CloudForcesOnline(version)) onlineNeeded_ = 1;
+  if (library && CloudForcesOnline(version)) onlineNeeded_ = 1;
   if (onlineNeeded_ == 0) CProduct::Instance().Version = version;
 }
 

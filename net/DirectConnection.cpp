@@ -14,13 +14,31 @@ namespace {
 enum Answer : int { kUnknown = 0, kDirect = 1, kNoDirect = 2 };
 std::atomic<int> gAnswer{kUnknown};
 
+// The page whose connection check tells whether the machine reaches the
+// internet directly. Loopback builds take another loopback page from
+// ORV_HOME_URL, so a test can make a machine without direct access (a
+// closed port); nothing but "http://127.0.0.1:" pages is taken.
+std::wstring ProbeAddress() {
+#if ORV_LOOPBACK
+  constexpr wchar_t kLoopbackPage[] = L"http://127.0.0.1:";
+  constexpr DWORD kLimit = 256;
+  wchar_t text[kLimit];
+  const DWORD length = GetEnvironmentVariableW(L"ORV_HOME_URL", text, kLimit);
+  if (length == 0 || length >= kLimit) return endpoints::kHomeUrl;
+  const std::wstring page(text, length);
+  if (page.rfind(kLoopbackPage, 0) == 0) return page;
+#endif
+  return endpoints::kHomeUrl;
+}
+
 }  // namespace
 
 bool IsDirectConnectionOk() {
   int answer = gAnswer.load();
   if (answer == kUnknown) {
-    answer = InternetCheckConnectionW(endpoints::kHomeUrl, FLAG_ICC_FORCE_CONNECTION, 0) ? kDirect
-                                                                                          : kNoDirect;
+    answer = InternetCheckConnectionW(ProbeAddress().c_str(), FLAG_ICC_FORCE_CONNECTION, 0)
+                 ? kDirect
+                 : kNoDirect;
     gAnswer.store(answer);
   }
   return answer == kDirect;

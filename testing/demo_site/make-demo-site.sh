@@ -58,3 +58,23 @@ with open(path, "r+b") as f:
     f.seek(size // 2)
     f.write(bytes([b[0] ^ 0xFF]))
 PY
+# A signed descriptor changed after signing (its channel tag): its signature
+# no longer holds, so the installer must not read it.
+mkdir -p "$out/tampered_descriptor"
+sed 's#^from=ent_demo#from=ent_demx#' "$stage/Setup.ini" > "$stage/tampered.ini"
+cmp -s "$stage/Setup.ini" "$stage/tampered.ini" && { echo "descriptor not changed" >&2; exit 1; }
+mkdir -p "$stage/tampered_descriptor"
+mv "$stage/tampered.ini" "$stage/tampered_descriptor/Setup.ini"
+"$cabinet" "$out/tampered_descriptor/setup.cab" Setup.ini="$stage/tampered_descriptor/Setup.ini" \
+  custom_wnd.ini="$wnd"
+# The package without the maker's signature (its 664-byte trailer cut off)
+# and a signed descriptor naming it with its right MD5.
+mkdir -p "$out/unsigned" "$stage/unsigned"
+size=$(stat -c %s "$setup")
+[ "$(tail -c 4 "$setup")" = "=82b" ] || { echo "$setup carries no signature trailer" >&2; exit 1; }
+head -c $((size - 664)) "$setup" > "$out/unsigned/setup.exe"
+unsigned_md5=$(md5sum "$out/unsigned/setup.exe" | cut -d' ' -f1)
+sed "s#^MD5FileID=.*#MD5FileID=$unsigned_md5#" "$stage/Setup.ini" \
+  | sed '/^\[Orvsigndata\]/,$d' > "$stage/unsigned/Setup.ini"
+"$sign" sign-descriptor --key "$keys/descriptor-key1.pem" --selector 1 "$stage/unsigned/Setup.ini"
+"$cabinet" "$out/unsigned/setup.cab" Setup.ini="$stage/unsigned/Setup.ini" custom_wnd.ini="$wnd"

@@ -1,5 +1,5 @@
-// Installations from start to end: silent and interactive, a tampered
-// package, configuration fallbacks, and installers whose UI library cannot
+// Installations from start to end: interactive, a tampered package,
+// configuration fallbacks, and installers whose UI library cannot
 // draw the frame. Each run ends with the demo client removed.
 #include "tests/acceptance/AcceptanceRun.h"
 
@@ -14,20 +14,6 @@
 namespace acceptance {
 namespace {
 
-TEST_F(InstallRun, SilentRunInstallsTheClientStartsItAndExitsWithZero) {
-  const DWORD code = Run(L"/S");
-  EXPECT_EQ(code, 0u) << Log();
-  const std::wstring folder = InstalledClientFolder();
-  ASSERT_FALSE(folder.empty()) << Log();
-  EXPECT_TRUE(FileExists(folder + L"\\Orvsafe.exe"));
-  EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos) << Log();
-  const std::string log = Log();
-  for (const char* step : {"configuration: descriptor read", "wizard: page 2",
-                           "install: the setup reports success", "exit code 0"}) {
-    EXPECT_NE(log.find(step), std::string::npos) << step << " in\n" << log;
-  }
-}
-
 TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
   Serve(L"/safe_online/setup.exe", ORV_DEMO_SITE "/tampered/setup.exe");
   const DWORD code = Run(L"/S");
@@ -39,11 +25,10 @@ TEST_F(InstallRun, TamperedPackageEndsOnTheFinishPageWithOne) {
   EXPECT_NE(log.find("install: the package could not be downloaded"), std::string::npos) << log;
 }
 
-// The configuration goes wrong and the installer falls back: an unsigned
-// Setup.ini is not read (event 1000/9) and the built-in address is
-// downloaded without an MD5; a signed one whose package address fails, or
-// whose MD5 is not the package's, is retried once with the built-in address
-// and no MD5.
+// The configuration goes wrong and the installer falls back: a signed
+// Setup.ini whose package address fails, or whose MD5 is not the package's,
+// is retried once with the built-in address and no MD5. (A Setup.ini that
+// fails its signature: DownloadRoadTest.cpp, with the typical silent run.)
 TEST_F(InstallRun, ConfigurationProblemsFallBackToTheBuiltInAddress) {
   struct Case {
     const wchar_t* cabinet;
@@ -51,7 +36,6 @@ TEST_F(InstallRun, ConfigurationProblemsFallBackToTheBuiltInAddress) {
     const char* reported;
   };
   const Case cases[] = {
-      {ORV_CONFIG_UNSIGNED_CAB, "configuration: no verified descriptor", "soft=1000&status=9&"},
       {ORV_DEMO_SITE "/broken_url/setup.cab", "the download failed; once more from",
        "soft=1000&status=121&"},  // the retry completed
       {ORV_DEMO_SITE "/wrong_md5/setup.cab", "the download failed; once more from",

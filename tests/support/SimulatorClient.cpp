@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <json/json.h>
+
 #include <regex>
 
 #include "Endpoints.h"
@@ -54,6 +56,38 @@ bool Reset() {
   unsigned status = 0;
   Get(L"/__sim/reset", &status);
   return status == 200;
+}
+
+}  // namespace simulator
+
+namespace simulator {
+namespace {
+
+std::string Text(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }
+
+}  // namespace
+
+std::vector<Request> Requests(const std::wstring& kinds) {
+  Json::Value records;
+  Json::Reader reader;
+  std::vector<Request> requests;
+  if (!reader.parse(Get(L"/__sim/requests?limit=10000&kind=" + kinds), records) || !records.isArray()) {
+    return requests;
+  }
+  for (const Json::Value& record : records) {
+    Request request;
+    request.kind = Text(record["kind"]);
+    request.method = Text(record["method"]);
+    request.target = Text(record["target"]);
+    request.path = Text(record["path"]);
+    request.scheme = Text(record["scheme"]);
+    request.client = Text(record["client"]);
+    request.via = Text(record["via"]);
+    request.agent = Text(record["headers"]["User-Agent"]);
+    request.status = record["status"].isInt() ? record["status"].asInt() : 0;
+    requests.push_back(request);
+  }
+  return requests;
 }
 
 }  // namespace simulator

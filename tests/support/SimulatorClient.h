@@ -23,3 +23,24 @@ std::wstring HttpBase();
 std::wstring HttpsBase();
 
 }  // namespace simulator
+
+namespace simulator {
+
+// One request the simulator recorded (/__sim/requests).
+struct Request {
+  std::string kind;    // "stats", "file", "cloud" or "proxy"
+  std::string method;
+  std::string target;  // as the client sent it
+  std::string path;    // without the query (empty for proxy records)
+  std::string scheme;  // "http" or "https" (empty for proxy records)
+  std::string client;  // "127.0.0.1:PORT" the request came from
+  std::string via;     // proxy records: "127.0.0.1:PORT" the proxy carried it from
+  std::string agent;   // the User-Agent header (empty without one)
+  int status = 0;      // 0 while or when none was sent
+};
+
+// The recorded requests of |kinds| ("all", or kinds joined by ","), oldest
+// first.
+std::vector<Request> Requests(const std::wstring& kinds = L"all");
+
+}  // namespace simulator

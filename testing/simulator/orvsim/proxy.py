@@ -9,7 +9,9 @@ Any other host (names included, "localhost" too) gets 403 before any name
 lookup or connection. When credentials are set (/__sim/proxy?auth=user:pw),
 a request without the matching "Proxy-Authorization: Basic" gets 407.
 Every request is recorded as kind "proxy": method, target, headers, status,
-and the upstream it went to (null when it went nowhere).
+the upstream it went to (null when it went nowhere) and the address the
+proxy connected from (via): the site's record of a request carried by the
+proxy names that address as its client.
 """
 import base64
 import select
@@ -98,11 +100,14 @@ class ProxyHandler(BaseHTTPRequestHandler):
                           (("Proxy-Authenticate", 'Basic realm="simulator"'),))
 
     def connect(self, port, record):
-        self.server.state.log.update(record, upstream="%s:%d" % (LOOPBACK, port))
+        log = self.server.state.log
+        log.update(record, upstream="%s:%d" % (LOOPBACK, port), via=None)
         try:
-            return socket.create_connection((LOOPBACK, port), timeout=UPSTREAM_TIMEOUT)
+            upstream = socket.create_connection((LOOPBACK, port), timeout=UPSTREAM_TIMEOUT)
         except OSError as error:
             raise Refusal(502, "cannot reach %s:%d: %s" % (LOOPBACK, port, error)) from None
+        log.update(record, via="%s:%d" % upstream.getsockname()[:2])
+        return upstream
 
     def request_body(self):
         if self.headers.get("Transfer-Encoding"):

@@ -96,6 +96,8 @@ answer 400 {"error": "..."}.
                      body_length, body_base64 (the first 8 KiB), fault
                      (the kind applied, or null); proxy records also
                      upstream ("127.0.0.1:PORT", null when refused)
+                     and via (the address the proxy connected from,
+                     the carried request's client in the site's record)
   /__sim/forceupdate the cloud API's answer: status=N, body=TEXT or
                      body_base64=B64, content_type=T; answers the answer in
                      force

@@ -71,6 +71,9 @@ class ProxyCarriesTest(unittest.TestCase):
         arrived = self.sim.control("requests", kind="file")
         self.assertEqual([r["target"] for r in arrived], ["/setup.exe", "/setup.exe?via=proxy",
                                                           "/setup.exe?via=proxy"])
+        # The site's records tell carried requests from direct ones.
+        self.assertEqual([r["client"] for r in arrived[1:]], [r["via"] for r in carried])
+        self.assertNotIn(arrived[0]["client"], [r["via"] for r in carried])
 
     def test_connect_tunnels_tls_to_the_https_port(self):
         status, body = tls_through_tunnel(self.sim.proxy, self.sim.https, "/safe_online/setup.exe")
