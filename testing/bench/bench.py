@@ -272,13 +272,40 @@ def bench_startup(args, core, folder):
         core.measure("startup", wine_path(window))
         core.measure("startup", wine_path(installer))
         runs = max(args.runs, 5)
+        log = os.path.join(folder, "startup.log")
         baseline = median_of(runs, lambda: core.measure("startup", wine_path(window))[0])
-        candidate = median_of(runs, lambda: core.measure("startup", wine_path(installer))[0])
+
+        def installer_run():
+            if os.path.exists(log):
+                os.remove(log)
+            return core.measure("startup", wine_path(installer), "/log=" + wine_path(log))[0]
+
+        candidate = median_of(runs, installer_run)
         row("installer start page", "-", f"{baseline:.1f}", f"{candidate:.1f}",
             candidate / baseline, "<= 1.5")
+        print_startup_steps(log)
     finally:
         subprocess.run([sys.executable, "-B", ctl, "stop", "--state", state],
                        stdout=subprocess.DEVNULL)
+
+
+def print_startup_steps(log):
+    """Where the last run's time went, from its run log's step marks."""
+    marks = []
+    with open(log, encoding="utf-8", errors="replace") as text:
+        for line in text:
+            if " step: " in line or "wizard: page 0" in line:
+                stamp = line[11:23]
+                seconds = sum(float(v) * f for v, f in zip(stamp.split(":"), (3600, 60, 1)))
+                marks.append((seconds, line.split("] ", 1)[1].strip()))
+            if "wizard: page 0" in line:
+                break
+    steps = [(1000 * (b[0] - a[0]), a[1]) for a, b in zip(marks, marks[1:])]
+    print("  the installer's own steps (last run, run log; longest first):")
+    for ms, step in sorted(steps, reverse=True)[:6]:
+        print(f"    {ms:6.0f} ms  {step}")
+    if marks:
+        print(f"    {1000 * (marks[-1][0] - marks[0][0]):6.0f} ms  from the first step to page 0")
 
 
 def bench_size(args):
