@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <regex>
+#include <string>
 
 #include "Endpoints.h"
 #include "common/InternetHandle.h"
@@ -88,6 +89,34 @@ std::vector<Request> Requests(const std::wstring& kinds) {
     requests.push_back(request);
   }
   return requests;
+}
+
+}  // namespace simulator
+
+namespace simulator {
+
+bool Post(const std::wstring& path, const std::string& body) {
+  CInternetHandle session(InternetOpenW(L"SimulatorClient", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  if (!session.Get()) return false;
+  // The HTTP port's "host:port".
+  const std::wstring authority = endpoints::kConsumerHost;
+  const size_t colon = authority.find(L':');
+  if (colon == std::wstring::npos) return false;
+  const INTERNET_PORT port = static_cast<INTERNET_PORT>(std::stoi(authority.substr(colon + 1)));
+  CInternetHandle connection(InternetConnectW(session.Get(), authority.substr(0, colon).c_str(), port,
+                                              nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection.Get()) return false;
+  CInternetHandle request(HttpOpenRequestW(connection.Get(), L"POST", path.c_str(), nullptr, nullptr,
+                                           nullptr, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+  if (!request.Get()) return false;
+  const wchar_t kFormType[] = L"Content-Type: application/x-www-form-urlencoded\r\n";
+  if (!HttpSendRequestW(request.Get(), kFormType, static_cast<DWORD>(-1), const_cast<char*>(body.data()),
+                        static_cast<DWORD>(body.size()))) {
+    return false;
+  }
+  DWORD code = 0, size = sizeof(code);
+  HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size, nullptr);
+  return code == 200;
 }
 
 }  // namespace simulator

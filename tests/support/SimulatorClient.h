@@ -44,3 +44,11 @@ struct Request {
 std::vector<Request> Requests(const std::wstring& kinds = L"all");
 
 }  // namespace simulator
+
+namespace simulator {
+
+// POST of the form |body| to |path| on the simulator's HTTP port (for
+// control calls too large for a query); whether it answered 200.
+bool Post(const std::wstring& path, const std::string& body);
+
+}  // namespace simulator
