@@ -81,6 +81,8 @@ class CP2SPTask {
   std::vector<char> outputBlock_;  // the direct transfer's bytes not yet written
   CCurlTransfer* directTransfer_ = nullptr;  // while the direct transfer runs
   uint64_t directWritten_ = 0;
+  // The answer whose headers the direct transfer is reading is a redirect.
+  bool directRedirect_ = false;
   std::atomic<int> oversized_{0};
   std::atomic<uint64_t> totalBytes_{0};
   std::atomic<uint64_t> receivedBytes_{0};

@@ -1,10 +1,14 @@
 // The direct way of a download task: one transfer through the network
 // library, written to the save path as it arrives.
 #include <atomic>
+#include <cctype>
+#include <string>
 
 #include "config/Product.h"
 #include "net/ProxySettings.h"
 #include "engine/P2SPTask.h"
+#include "engine/RedirectCheck.h"
+#include "common/RunLog.h"
 #include "net/DirectConnection.h"
 #include "common/TextConvert.h"
 #include "net/CurlOptions.h"
@@ -25,7 +29,22 @@ constexpr char kUserAgent[] =
 // 100 ms whatever task sends it.
 std::atomic<DWORD> gLastProgressTick{0};
 
-size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * count; }
+// Header names and the status line's start, in lower case.
+constexpr char kStatusLineStart[] = "http/";
+constexpr char kLocationName[] = "location:";
+
+bool StartsWithIgnoringCase(const std::string& text, const char* start) {
+  for (size_t i = 0; start[i]; ++i) {
+    if (i >= text.size() || tolower(static_cast<unsigned char>(text[i])) != start[i]) return false;
+  }
+  return true;
+}
+
+// A status line's code starts with 3: the answer is a redirect.
+bool IsRedirectStatusLine(const std::string& line) {
+  const size_t space = line.find(' ');
+  return space != std::string::npos && space + 1 < line.size() && line[space + 1] == '3';
+}
 
 constexpr long kConnectLimitMs = 10000;
 // Below one byte a second for the no-progress time-out ends the transfer:
@@ -92,6 +111,23 @@ struct DirectTransfer {
     return task->stopFlag_ ? 1 : 0;
   }
 
+  // Each header line of each answer, redirects included: a redirect to an
+  // address outside the allow-list ends the transfer before the library
+  // follows it (answering less than offered stops the transfer).
+  static size_t Header(char* data, size_t size, size_t count, void* user) {
+    auto* task = static_cast<CP2SPTask*>(user);
+    const size_t bytes = size * count;
+    const std::string line(data, bytes);
+    if (StartsWithIgnoringCase(line, kStatusLineStart)) {
+      task->directRedirect_ = IsRedirectStatusLine(line);
+      return bytes;
+    }
+    if (!task->directRedirect_ || !StartsWithIgnoringCase(line, kLocationName)) return bytes;
+    if (IsRedirectAllowed(line.substr(sizeof(kLocationName) - 1), task->url_)) return bytes;
+    runlog::Write(L"download", L"a redirect outside the allow-list is refused");
+    return 0;
+  }
+
   static void CloseOutput(CP2SPTask* task) {
     if (task->outputFile_ != INVALID_HANDLE_VALUE && task->outputFile_ != nullptr) {
       WriteBlock(task);
@@ -133,7 +169,8 @@ bool CP2SPTask::DownloadDirect(int* curlResult) {
   curl.Set(kProgressData, static_cast<void*>(this));
   curl.Set(kWriteFunction, static_cast<WriteFn>(DirectTransfer::Write));
   curl.Set(kWriteData, static_cast<void*>(this));
-  curl.Set(kHeaderFunction, static_cast<WriteFn>(DiscardHeader));
+  directRedirect_ = false;
+  curl.Set(kHeaderFunction, static_cast<WriteFn>(DirectTransfer::Header));
   curl.Set(kHeaderData, static_cast<void*>(this));
   curl.Set(kUrl, url.c_str());
   curl.Set(kConnectTimeoutMs, kConnectLimitMs);

@@ -197,8 +197,10 @@ TEST_F(FaultRuns, TransferFaultsEndInAWholeInstallationOrACleanFailure) {
   const Case cases[] = {
       {"reset in the middle of the package, once", kPackagePath,
        L"fault=reset&bytes=120000&times=1", true},
+      // Every answer breaks off after 120000 bytes: the transfer resumes
+      // from where it broke until the package is whole.
       {"reset in the middle of the package, always", kPackagePath, L"fault=reset&bytes=120000",
-       false},
+       true},
       {"slow trickle that completes", kPackagePath, L"fault=trickle&rate=131072", true},
       {"500 for the descriptor", kDescriptorPath, L"fault=500", true},
       {"500 for the package", kPackagePath, L"fault=500", false},
@@ -224,7 +226,8 @@ TEST_F(FaultRuns, TransferFaultsEndInAWholeInstallationOrACleanFailure) {
     } else {
       ExpectFailed(code, "0x5001", leftovers);
     }
-    EXPECT_TRUE(simulator::Requests(L"proxy").empty()) << "a foreign address was contacted";
+    for (const simulator::Request& r : simulator::Requests(L"proxy"))
+      ADD_FAILURE() << "a foreign address was contacted: " << r.target << " by " << r.agent;
     RemoveInstalledClient();
   }
 }
@@ -272,27 +275,33 @@ TEST_F(FaultRuns, StatisticsHostDownForTheWholeRunDoesNotHoldTheInstallation) {
   }
 }
 
-// Killed while the package trickles in, then started again: the second run
-// fetches the whole package anew (never a resume of the first run's part)
-// and installs it.
+// Killed while the package is on its way (the site sends part of it and
+// holds the rest back), then started again: the second run fetches the
+// whole package anew (never a resume of the first run's part) and installs
+// it.
 TEST_F(FaultRuns, KilledInTheMiddleOfADownloadTheNextRunDownloadsAgain) {
   ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath + L"&file=" + kPackageFile +
-                               L"&fault=trickle&rate=32768"));
+                               L"&fault=stall&seconds=60&bytes=100000"));
   DeleteFileW(SavedPackage().c_str());
-  const uint64_t whole = SizeOf(kPackageFile);
   {
     const CHandle first = Start(L"/S");
     ASSERT_TRUE(first.Valid());
-    const bool partial =
-        testwait::Until([&] { return SizeOf(SavedPackage()) >= 64 * 1024; }, 40000);
+    const bool sending = testwait::Until(
+        [] {
+          const std::vector<simulator::Request> package = FileRequests(kPackagePath);
+          return !package.empty() && package.front().status == 200;
+        },
+        40000);
+    // The part goes out at once; the installer holds it when it is killed.
+    testwait::Quiet(1000);
     TerminateProcess(first.Get(), kKilled);
     WaitForSingleObject(first.Get(), 10000);
-    ASSERT_TRUE(partial) << Log();
+    ASSERT_TRUE(sending) << Log();
   }
-  const uint64_t left = SizeOf(SavedPackage());
-  std::printf("[ case ] killed with %llu of %llu bytes saved\n",
-              static_cast<unsigned long long>(left), static_cast<unsigned long long>(whole));
-  EXPECT_LT(left, whole);
+  std::printf("[ case ] killed with %llu bytes saved\n",
+              static_cast<unsigned long long>(SizeOf(SavedPackage())));
+  EXPECT_FALSE(FileExists(SavedPackage()) &&
+               testfiles::Read(SavedPackage()) == testfiles::Read(kPackageFile));
   EXPECT_FALSE(FileExists(setupRecord_)) << "a setup was started from the part";
 
   ServeSite();

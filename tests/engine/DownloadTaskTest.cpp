@@ -15,6 +15,7 @@
 #include "common/FileSystem.h"
 #include "config/Product.h"
 #include "engine/P2SPWrapper.h"
+#include "engine/RedirectCheck.h"
 #include "net/DirectConnection.h"
 #include "net/NetLibrary.h"
 #include "trust/FileDigest.h"
@@ -414,6 +415,33 @@ TEST(DownloadTaskAddresses, PdownRewrite) {
   EXPECT_EQ(RewritePdownAddress(L"pdown://x|http://h/a.exe"), L"http://h/a.exe");
   EXPECT_EQ(RewritePdownAddress(L"http://h/a.exe?pdown://x"), L"http://h/a.exe?");
   EXPECT_EQ(RewritePdownAddress(L"https://h/a.exe"), L"https://h/a.exe");
+}
+
+// The direct transfer follows a redirect only to an address the allow-list
+// takes: a plain HTTP address on another host (written out, scheme-relative
+// from a plain HTTP address, or with a byte outside ASCII) is refused.
+TEST(RedirectCheck, OnlyAddressesTheAllowListTakesAreFollowed) {
+  const std::wstring allowedHttp = std::wstring(L"http://") + endpoints::kAllowedHosts[0];
+  const std::string allowed(allowedHttp.begin(), allowedHttp.end());
+  const std::wstring from = allowedHttp + L"/safe_online/setup.exe";
+  struct Case {
+    std::string location;
+    std::wstring current;
+    bool followed;
+  };
+  const Case cases[] = {
+      {" " + allowed + "/mirror/setup.exe\r\n", from, true},
+      {"/mirror/setup.exe", from, true},
+      {"https://other.example/setup.exe", from, true},
+      {"//other.example/setup.exe", L"https://127.0.0.1/a.exe", true},
+      {"http://other.example/setup.exe", from, false},
+      {"HTTP://127.0.0.1:1/setup.exe", from, false},
+      {"//other.example/setup.exe", from, false},
+      {allowed + "/\xEF\xBD\x88.exe", from, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRedirectAllowed(c.location, c.current), c.followed) << c.location;
+  }
 }
 
 }  // namespace
