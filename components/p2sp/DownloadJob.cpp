@@ -17,6 +17,11 @@ constexpr uint64_t kUndeclaredBodyLimit = 2ull * 1024 * 1024 * 1024;
 // read brings a few kilobytes, and a file write each time costs far more.
 constexpr size_t kBufferSize = 1024 * 1024;
 
+// Redirects followed within one attempt.
+constexpr int kMaxRedirects = 10;
+
+bool IsRedirect(DWORD status) { return status >= 300 && status < 400; }
+
 // A refusal that asking again will not change.
 bool IsRefusal(DWORD status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
 
@@ -85,11 +90,22 @@ uint8_t CDownloadJob::Download() {
 }
 
 CDownloadJob::Attempt CDownloadJob::TryOnce(const std::wstring& address) {
-  CHttpExchange exchange(session_);
-  HttpAnswer answer;
-  if (!exchange.Send(address, received_, &answer)) return cancel_ ? Attempt::kCancelled : Attempt::kBroken;
-  if (const std::optional<Attempt> outcome = TakeAnswer(answer)) return *outcome;
-  return CopyBody(exchange);
+  std::wstring current = address;
+  for (int redirects = 0;; ++redirects) {
+    CHttpExchange exchange(session_);
+    HttpAnswer answer;
+    if (!exchange.Send(current, received_, &answer)) {
+      return cancel_ ? Attempt::kCancelled : Attempt::kBroken;
+    }
+    if (IsRedirect(answer.status)) {
+      // Only a redirect that stays on the site is followed.
+      current = SameSiteRedirect(current, answer.location);
+      if (current.empty() || redirects >= kMaxRedirects) return Attempt::kFailed;
+      continue;
+    }
+    if (const std::optional<Attempt> outcome = TakeAnswer(answer)) return *outcome;
+    return CopyBody(exchange);
+  }
 }
 
 // Decides from the answer's status and ranges where its body goes: none

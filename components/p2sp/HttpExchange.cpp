@@ -1,10 +1,16 @@
 #include "components/p2sp/HttpExchange.h"
 
+#include <vector>
+
 
 namespace {
 
+// Redirects are not followed by WinINet: the download job decides.
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                INTERNET_FLAG_NO_UI | INTERNET_FLAG_PRAGMA_NOCACHE;
+                                INTERNET_FLAG_NO_UI | INTERNET_FLAG_PRAGMA_NOCACHE |
+                                INTERNET_FLAG_NO_AUTO_REDIRECT;
+// The longest Location value taken; a longer one is not followed.
+constexpr DWORD kLocationChars = 2048;
 
 // A header as text: 64-bit lengths do not fit WinINet's number form.
 bool QueryText(HINTERNET request, DWORD what, std::wstring* value) {
@@ -128,6 +134,11 @@ void CHttpExchange::ReadAnswer(HttpAnswer* answer) const {
   }
   if (QueryText(request_->Get(), HTTP_QUERY_CONTENT_RANGE, &text)) {
     answer->hasRange = ParseContentRange(text, &answer->rangeFirst, &answer->rangeTotal);
+  }
+  std::vector<wchar_t> location(kLocationChars);
+  DWORD bytes = kLocationChars * sizeof(wchar_t);
+  if (HttpQueryInfoW(request_->Get(), HTTP_QUERY_LOCATION, location.data(), &bytes, nullptr)) {
+    answer->location = Trimmed(std::wstring(location.data(), bytes / sizeof(wchar_t)));
   }
 }
 

@@ -16,6 +16,7 @@ struct HttpAnswer {
   bool hasRange = false;  // Content-Range "bytes first-last/total" of a 206
   uint64_t rangeFirst = 0;
   uint64_t rangeTotal = 0;  // 0 when the server wrote "*"
+  std::wstring location;    // Location of a redirect, as sent
 };
 
 enum class ReadOutcome { kData, kEnd, kNothingYet, kBroken };

@@ -16,6 +16,7 @@
 #include "config/Product.h"
 #include "engine/P2SPWrapper.h"
 #include "engine/RedirectCheck.h"
+#include "components/p2sp/EngineAddress.h"
 #include "net/DirectConnection.h"
 #include "net/NetLibrary.h"
 #include "trust/FileDigest.h"
@@ -441,6 +442,23 @@ TEST(RedirectCheck, OnlyAddressesTheAllowListTakesAreFollowed) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsRedirectAllowed(c.location, c.current), c.followed) << c.location;
+  }
+}
+
+// The engine follows a redirect only on the site it was sent to.
+TEST(RedirectCheck, TheEngineFollowsOnlyRedirectsOnTheSameSite) {
+  const std::wstring from = L"https://127.0.0.1:18443/safe_online/setup.exe";
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"/mirror/setup.exe", L"https://127.0.0.1:18443/mirror/setup.exe"},
+      {L"HTTPS://127.0.0.1:18443/b.exe", L"HTTPS://127.0.0.1:18443/b.exe"},
+      {L"https://127.0.0.1:18444/b.exe", L""},
+      {L"http://127.0.0.1:18443/b.exe", L""},
+      {L"//other.example/b.exe", L""},
+      {L"mirror/setup.exe", L""},
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameSiteRedirect(from, c.first), c.second) << std::string(c.first.begin(), c.first.end());
   }
 }
 
