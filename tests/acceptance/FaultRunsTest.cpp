@@ -162,7 +162,13 @@ class FaultRuns : public InstallRun {
     EXPECT_FALSE(FileExists(setupRecord_)) << "a setup was started";
     EXPECT_TRUE(InstalledClientFolder().empty());
     EXPECT_FALSE(FileExists(marker_));
-    EXPECT_TRUE(leftovers.NewRegistryValues().empty()) << leftovers.Describe();
+    EXPECT_EQ(leftovers.Describe(), "");
+  }
+
+  // After an installation: no temporary entry and no firewall entry left
+  // (the client's registration is the setup's).
+  static void ExpectNothingLeft(const CLeftoverWatch& leftovers) {
+    EXPECT_TRUE(leftovers.NewTempEntries().empty()) << leftovers.Describe();
     EXPECT_TRUE(leftovers.FirewallEntriesLeft().empty()) << leftovers.Describe();
   }
 
@@ -222,7 +228,7 @@ TEST_F(FaultRuns, TransferFaultsEndInAWholeInstallationOrACleanFailure) {
     if (c.installs) {
       ExpectInstalled(code);
       if (c.path == kPackagePath) ExpectWholePackageSaved();
-      EXPECT_TRUE(leftovers.FirewallEntriesLeft().empty()) << leftovers.Describe();
+      ExpectNothingLeft(leftovers);
     } else {
       ExpectFailed(code, "0x5001", leftovers);
     }
@@ -250,7 +256,7 @@ TEST_F(FaultRuns, OversizedCloudAnswerIsRefusedAndTheCarriedPackageInstalls) {
   EXPECT_FALSE(simulator::Requests(L"cloud").empty()) << "the cloud was never asked";
   EXPECT_TRUE(FileRequests(kPackagePath).empty()) << "the oversized answer was acted upon";
   EXPECT_LT(elapsed, kCloudCheckRunMs);
-  EXPECT_TRUE(leftovers.FirewallEntriesLeft().empty()) << leftovers.Describe();
+  ExpectNothingLeft(leftovers);
 }
 
 // A statistics host that resets every connection, or takes them and never
@@ -263,6 +269,7 @@ TEST_F(FaultRuns, StatisticsHostDownForTheWholeRunDoesNotHoldTheInstallation) {
     Fault(kStatsPath, fault);
     ForgetRun();
     ForgetSetup();
+    const CLeftoverWatch leftovers;
     const auto start = std::chrono::steady_clock::now();
     const DWORD code = RunSilent();
     const long long elapsed = MillisecondsSince(start);
@@ -271,6 +278,7 @@ TEST_F(FaultRuns, StatisticsHostDownForTheWholeRunDoesNotHoldTheInstallation) {
     EXPECT_NE(Log().find("exit code 0"), std::string::npos) << Log();
     EXPECT_LT(elapsed, kStatsDownRunMs);
     EXPECT_FALSE(simulator::StatTargets().empty()) << "no report was even tried";
+    ExpectNothingLeft(leftovers);
     RemoveInstalledClient();
   }
 }
@@ -316,7 +324,7 @@ TEST_F(FaultRuns, KilledInTheMiddleOfADownloadTheNextRunDownloadsAgain) {
   const std::vector<simulator::Request> package = FileRequests(kPackagePath);
   ASSERT_FALSE(package.empty()) << "the package was not downloaded again";
   for (const simulator::Request& r : package) EXPECT_EQ(r.status, 200) << r.target;
-  EXPECT_TRUE(leftovers.FirewallEntriesLeft().empty()) << leftovers.Describe();
+  ExpectNothingLeft(leftovers);
 }
 
 // Twenty silent starts at once: one installs, every other one finds it
@@ -326,6 +334,7 @@ TEST_F(FaultRuns, TwentyStartsAtOnceMakeOneInstallation) {
   ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath + L"&file=" + kPackageFile +
                                L"&fault=trickle&rate=65536"));
   const CScopedEnvironment slowSetup(L"ORV_CLIENT_SETUP_SWITCHES", L"/TestStepDelay=300");
+  const CLeftoverWatch leftovers;
   std::vector<std::wstring> logs;
   std::vector<CHandle> processes;
   for (int i = 0; i < kLoadStarts; ++i) {
@@ -361,6 +370,7 @@ TEST_F(FaultRuns, TwentyStartsAtOnceMakeOneInstallation) {
   int installPages = 0;
   for (int report : Settled().queued) installPages += report == kReportInstallPageShown;
   EXPECT_EQ(installPages, 1);
+  ExpectNothingLeft(leftovers);
 }
 
 }  // namespace
