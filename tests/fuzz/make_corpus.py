@@ -128,7 +128,8 @@ def texts():
     out("proxy_text", "customhttp", wide("127.0.0.1;8080;1;user"))
     out("proxy_text", "file_name", wide("OrvSetup[127.0.0.1-18080].exe"))
     for name, text in [("plain", "a.txt"), ("nested", "sub\\b.txt"), ("dots", "..\\planted.txt"),
-                       ("device", "sub\\CON.txt"), ("stream", "a.txt:hidden")]:
+                       ("device", "sub\\CON.txt"), ("stream", "a.txt:hidden"),
+                       ("slash_dots", "a/../../planted.txt")]:
         out("cabinet_names", name, wide(text))
 
 
