@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 
 DEPS_PREFIX = $(shell tools/build-deps.sh --print)
 
-.PHONY: all packages deps configure build test demo bench screenshots production clean
+.PHONY: all packages deps configure build test demo bench fuzz screenshots production clean
 
 all: build
 
@@ -40,6 +40,14 @@ bench: build
 	@tools/install-packages.sh --bench
 	@testing/wine/prefix.sh run python3 -B testing/bench/bench.py $(BUILD) $(BENCH_ARGS)
 
+# Time-boxed fuzzing of the platform-free parsers, built natively with
+# clang and libFuzzer into build-fuzz/ (not part of `make test`);
+# FUZZ_SECONDS per target, default 60. See docs/security.md.
+FUZZ_SECONDS ?= 60
+fuzz: packages
+	@tools/install-packages.sh --fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run.sh $(FUZZ_TARGETS)
+
 # Each skinned control and message-box form, photographed under Xvfb into
 # $(BUILD)/screenshots/.
 screenshots: build
@@ -53,4 +61,4 @@ production:
 	  CMAKE_ARGS="-DORV_BUILD_TESTS=OFF -DORV_PRODUCTION_KEY_DIR=$(KEYS) -DORV_PRODUCTION_SIGNING_KEY=$(SIGNING_KEY)"
 
 clean:
-	rm -rf build build-production
+	rm -rf build build-production build-fuzz

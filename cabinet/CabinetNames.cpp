@@ -9,6 +9,10 @@
 namespace Cabinet {
 namespace {
 
+constexpr wchar_t kSuperscriptOne = L'\u00B9';
+constexpr wchar_t kSuperscriptTwo = L'\u00B2';
+constexpr wchar_t kSuperscriptThree = L'\u00B3';
+
 bool Widen(unsigned codePage, DWORD flags, const std::string& text, std::wstring* out) {
   out->clear();
   if (text.empty()) return true;
@@ -19,11 +23,12 @@ bool Widen(unsigned codePage, DWORD flags, const std::string& text, std::wstring
   return MultiByteToWideChar(codePage, flags, text.data(), size, &(*out)[0], length) == length;
 }
 
+// The system reads "/" as "\\" in a path: both end a component.
 std::vector<std::wstring> Components(const std::wstring& path) {
   std::vector<std::wstring> parts;
   size_t start = 0;
   while (true) {
-    const size_t end = path.find(L'\\', start);
+    const size_t end = path.find_first_of(L"\\/", start);
     parts.push_back(path.substr(start, end == std::wstring::npos ? end : end - start));
     if (end == std::wstring::npos) return parts;
     start = end + 1;
@@ -51,7 +56,11 @@ bool IsDeviceName(const std::wstring& part) {
   }
   const bool numbered =
       base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0);
-  return numbered && base[3] >= L'0' && base[3] <= L'9';
+  if (!numbered) return false;
+  // The system also takes the superscript digits 1, 2 and 3 as port numbers.
+  const wchar_t digit = base[3];
+  return (digit >= L'0' && digit <= L'9') || digit == kSuperscriptOne ||
+         digit == kSuperscriptTwo || digit == kSuperscriptThree;
 }
 
 bool IsSafeComponent(const std::wstring& part, bool last) {

@@ -21,8 +21,8 @@ bool DecodeMemberName(const char* stored, unsigned attributes, std::wstring* nam
 
 // True when `name` is a relative path that stays below the folder it is
 // joined to: not empty, no drive, stream or UNC syntax (no ':'), no leading,
-// trailing or doubled "\\", no ".." (or other dots-only) component and no
-// device name such as "CON" or "LPT1.txt".
+// trailing or doubled separator ("\\" or "/"), no ".." (or other dots-only)
+// component and no device name such as "CON" or "LPT1.txt".
 bool IsSafeRelativePath(const std::wstring& name);
 
 // True when `path`, made absolute, lies below `folder` (which ends in "\\").

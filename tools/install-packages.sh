@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs every Debian package the build, the tests and the demo need;
-# with --bench also what the benchmarks measure against (nginx and curl).
+# with --bench also what the benchmarks measure against (nginx and curl);
+# with --fuzz the native fuzzing tools (clang, Debian's libFuzzer for that
+# clang's version, and JsonCpp for the build machine).
 # Idempotent: a second run only checks that everything is present.
 set -eu
 
@@ -17,6 +19,20 @@ PACKAGES="
 "
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES="$PACKAGES nginx-light curl"
+fi
+
+# The major version of the clang that is (or would be) installed.
+clang_major() {
+  if command -v clang >/dev/null; then
+    clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1
+  else
+    apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\)$/\1/p' | head -1
+  fi
+}
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES="$PACKAGES clang libjsoncpp-dev"
+  major=$(clang_major)
+  [ -n "$major" ] && PACKAGES="$PACKAGES libfuzzer-$major-dev"
 fi
 
 missing() {

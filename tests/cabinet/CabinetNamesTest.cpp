@@ -45,6 +45,18 @@ TEST(CabinetNames, RelativePathsThatCouldLeaveTheTargetAreRefused) {
       {L"a\\Com1.log", false},
       {L"LPT9", false},
       {L"aux .txt", false},
+      // "/" separates components as "\\" does.
+      {L"a/b/file.txt", true},
+      {L"../x", false},
+      {L"a/../../x", false},
+      {L"a\\..//x", false},
+      {L"/x", false},
+      {L"a/", false},
+      {L"a/./x", true},
+      // Superscript port numbers name devices too.
+      {L"COM\u00B9.txt", false},
+      {L"a\\lpt\u00B3", false},
+      {L"COM\u00B4.txt", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsSafeRelativePath(c.name), c.safe) << testing::PrintToString(std::wstring(c.name));
