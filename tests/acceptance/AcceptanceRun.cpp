@@ -89,6 +89,40 @@ std::wstring InstallRun::Arguments(const std::wstring& more) const {
   return more + L" /log=\"" + log_ + L"\"";
 }
 
+CHandle InstallRun::Start(const std::wstring& more, const std::wstring& log,
+                         const std::wstring& program) const {
+  std::wstring commandLine = L"\"" + program + L"\" " +
+                             (log.empty() ? Arguments(more) : more + L" /log=\"" + log + L"\"");
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    return CHandle();
+  }
+  CloseHandle(pi.hThread);
+  return CHandle(pi.hProcess);
+}
+
+DWORD ExitCodeOf(const CHandle& process, DWORD limitMs) {
+  if (WaitForSingleObject(process.Get(), limitMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.Get(), kEndedByTest);
+    WaitForSingleObject(process.Get(), 5000);
+  }
+  DWORD code = kEndedByTest;
+  GetExitCodeProcess(process.Get(), &code);
+  return code;
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::vector<simulator::Request> FileRequests(const std::wstring& path) {
+  std::vector<simulator::Request> found;
+  for (const simulator::Request& r : simulator::Requests(L"file")) {
+    if (r.path == Narrow(path)) found.push_back(r);
+  }
+  return found;
+}
+
 DWORD InstallRun::Run(const std::wstring& more, const std::wstring& program) {
   return childprocess::Run(L"\"" + program + L"\" " + Arguments(more), kRunLimitMs);
 }

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/Handle.h"
 #include "tests/support/ScopedOverrides.h"
+#include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
 
 // Real runs of the real installer under Wine against the endpoint simulator,
@@ -43,6 +45,19 @@ Statistics Received();
 // Prints the targets, one a line, for failure messages.
 std::string Describe(const Statistics& statistics);
 
+// The exit code of a process that a wait gave up on and ended.
+inline constexpr DWORD kEndedByTest = 0xDEAD;
+
+// Waits up to |limitMs| for |process| and answers its exit code
+// (kEndedByTest when it had to be ended).
+DWORD ExitCodeOf(const CHandle& process, DWORD limitMs = kRunLimitMs);
+
+// |text| of plain ASCII as a narrow string.
+std::string Narrow(const std::wstring& text);
+
+// The requests for |path| the simulator's sites received.
+std::vector<simulator::Request> FileRequests(const std::wstring& path);
+
 class InstallRun : public testing::Test {
  protected:
   void SetUp() override;
@@ -54,6 +69,10 @@ class InstallRun : public testing::Test {
   std::wstring Arguments(const std::wstring& more) const;
   // Runs |program| with Arguments(|more|) and answers its exit code.
   DWORD Run(const std::wstring& more, const std::wstring& program = Installer());
+  // Starts |program| with Arguments(|more|) (or with |more| and its own run
+  // log |log|) without waiting; an empty handle when it cannot start.
+  CHandle Start(const std::wstring& more, const std::wstring& log = L"",
+                const std::wstring& program = Installer()) const;
   std::string Log() const { return ReadText(log_); }
   // Whether the installed client was started, and how (waits up to 10 s).
   std::string ClientStart() const;

@@ -81,17 +81,6 @@ std::vector<int> Queued(std::initializer_list<int> more) {
   return all;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-// The requests for |path| the simulator's sites received.
-std::vector<simulator::Request> FileRequests(const std::wstring& path) {
-  std::vector<simulator::Request> found;
-  for (const simulator::Request& r : simulator::Requests(L"file")) {
-    if (r.path == Narrow(path)) found.push_back(r);
-  }
-  return found;
-}
-
 std::set<std::string> FilePaths() {
   std::set<std::string> paths;
   for (const simulator::Request& r : simulator::Requests(L"file")) paths.insert(r.path);

@@ -44,17 +44,7 @@ constexpr long long kCloudCheckRunMs = 45000;
 constexpr size_t kOversizedAnswerBytes = 11 * 1024 * 1024;
 constexpr int kLoadStarts = 20;
 constexpr DWORD kExitHandedOver = 1;
-constexpr DWORD kKilled = 0xDEAD;
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::vector<simulator::Request> FileRequests(const std::wstring& path) {
-  std::vector<simulator::Request> found;
-  for (const simulator::Request& r : simulator::Requests(L"file")) {
-    if (r.path == Narrow(path)) found.push_back(r);
-  }
-  return found;
-}
+constexpr DWORD kKilled = kEndedByTest;
 
 // The finish page's result ("0x5001"), or empty when it was never shown.
 std::string FinishResult(const std::string& log) {
@@ -102,31 +92,9 @@ std::string FormValue(const std::string& text) {
 
 class FaultRuns : public InstallRun {
  protected:
-  // Starts |program| with Arguments(|more|) (or its own |log|) without waiting.
-  CHandle Start(const std::wstring& more, const std::wstring& log = L"",
-                const std::wstring& program = Installer()) {
-    std::wstring commandLine = L"\"" + program + L"\" " +
-                               (log.empty() ? Arguments(more) : more + L" /log=\"" + log + L"\"");
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &si, &pi)) {
-      return CHandle();
-    }
-    CloseHandle(pi.hThread);
-    return CHandle(pi.hProcess);
-  }
-
-  // Waits for |process| and answers its exit code (kKilled when it had to
-  // be ended).
+  // Cases here wait at most kCaseLimitMs for a run.
   static DWORD ExitCodeOf(const CHandle& process, DWORD limitMs = kCaseLimitMs) {
-    if (WaitForSingleObject(process.Get(), limitMs) != WAIT_OBJECT_0) {
-      TerminateProcess(process.Get(), kKilled);
-      WaitForSingleObject(process.Get(), 5000);
-    }
-    DWORD code = kKilled;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
+    return acceptance::ExitCodeOf(process, limitMs);
   }
 
   DWORD RunSilent(const std::wstring& program = Installer()) {

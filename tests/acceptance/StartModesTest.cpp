@@ -82,33 +82,6 @@ std::wstring BoxText(HWND box) {
 
 class StartModes : public InstallRun {
  protected:
-  // Starts the installer with Arguments(|more|) (and its own log |log|
-  // when given) without waiting.
-  CHandle Start(const std::wstring& more, const std::wstring& log = L"") {
-    std::wstring commandLine = L"\"" + Installer() + L"\" " +
-                               (log.empty() ? Arguments(more) : more + L" /log=\"" + log + L"\"");
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &si, &pi)) {
-      return CHandle();
-    }
-    CloseHandle(pi.hThread);
-    return CHandle(pi.hProcess);
-  }
-
-  // Waits for |process| to end and answers its exit code (0xDEAD when it
-  // had to be ended).
-  static DWORD ExitCodeOf(const CHandle& process, DWORD limitMs = kRunLimitMs) {
-    if (WaitForSingleObject(process.Get(), limitMs) != WAIT_OBJECT_0) {
-      TerminateProcess(process.Get(), 0xDEAD);
-      WaitForSingleObject(process.Get(), 5000);
-    }
-    DWORD code = 0xDEAD;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
-  }
-
   static void ServePackageSlowly() {
     ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath +
                                  L"&file=" ORV_DEMO_SITE L"/safe_online/setup.exe" +
