@@ -153,23 +153,46 @@ bool CNetRequest::CAnswerBuffer::Append(const char* data, size_t size) {
   return true;
 }
 
+namespace {
+
+constexpr int kHighestPort = 65535;
+
+// A port text: digits only, 1 to 65535.
+bool ParsePort(const std::wstring& text, int* port) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of(L"0123456789") != std::wstring::npos) {
+    return false;
+  }
+  *port = std::stoi(text);
+  return *port > 0 && *port <= kHighestPort;
+}
+
+int DefaultPort(const std::wstring& scheme) { return EqualsIgnoringCase(scheme, L"https") ? 443 : 80; }
+
+}  // namespace
+
 std::wstring CNetRequest::RebuildUrl(const std::wstring& url, int* port) {
   *port = 80;
   const size_t schemeEnd = url.find(L"://");
   if (schemeEnd == std::wstring::npos) return url;
   const std::wstring scheme = url.substr(0, schemeEnd);
-  const size_t hostStart = schemeEnd + 3;
-  const size_t restStart = std::min(url.find_first_of(L"/?", hostStart), url.size());
-  std::wstring host = url.substr(hostStart, restStart - hostStart);
+  const size_t authorityStart = schemeEnd + 3;
+  const size_t restStart = std::min(url.find_first_of(L"/?#", authorityStart), url.size());
+  const std::wstring authority = url.substr(authorityStart, restStart - authorityStart);
+  // The port follows the host: after a user part ("user:pass@") and after
+  // the brackets of an IPv6 address, whose colons are not ports.
+  const size_t at = authority.rfind(L'@');
+  const size_t hostStart = at == std::wstring::npos ? 0 : at + 1;
+  const size_t bracket = authority.find(L']', hostStart);
+  const size_t colon = authority.find(L':', bracket == std::wstring::npos ? hostStart : bracket);
+  // No port, or a text that is none: the address goes on as it is, for the
+  // transfer to refuse rather than to reach another port.
+  int parsed = 0;
+  if (colon == std::wstring::npos || !ParsePort(authority.substr(colon + 1), &parsed)) return url;
+  *port = parsed;
+  const std::wstring head = url.substr(0, authorityStart) + authority.substr(0, colon);
   const std::wstring rest = url.substr(restStart);
-  const size_t colon = host.rfind(L':');
-  if (colon != std::wstring::npos) {
-    const int parsed = _wtoi(host.c_str() + colon + 1);
-    if (parsed > 0 && parsed < 65536) *port = parsed;
-    host.resize(colon);
-  }
-  if (*port == 80 || *port == 443) return scheme + L"://" + host + rest;
-  return scheme + L"://" + host + L":" + std::to_wstring(*port) + rest;
+  if (parsed == DefaultPort(scheme)) return head + rest;
+  return head + L":" + std::to_wstring(parsed) + rest;
 }
 
 namespace {

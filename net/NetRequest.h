@@ -83,8 +83,10 @@ class CNetRequest {
   int Port() const { return port_; }
   const std::wstring& RebuiltUrl() const { return rebuiltUrl_; }
 
-  // The URL as it is handed on: port 80 and 443 are left out, any other
-  // port written after the host. |port| receives the port (80 by default).
+  // The URL as it is handed on: the scheme's own port (80 for http, 443 for
+  // https) is left out, any other port written after the host. |port|
+  // receives the port (80 when none is written). An address whose port is
+  // no number from 1 to 65535 is handed on unchanged.
   static std::wstring RebuildUrl(const std::wstring& url, int* port);
   // Maps libcurl's result to the request's; none: the wait ran out.
   static NetResult MapResult(std::optional<int> transferResult);

@@ -11,6 +11,8 @@
   unknown_compression.cab  a folder of an unknown compression type
   part1.cab, part2.cab     a split set with a member spanning both parts
   loop.cab                 a "set" whose next part is itself
+  hostile_set/             HOSTILE_COUNT seeded hostile cabinets and their
+                           manifest (hostile_set.py)
   expected/<case>/         what extracting <case>.cab (part1.cab for
                            "split") must leave in the target folder
 
@@ -25,6 +27,10 @@ import sys
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cabwriter as cw  # noqa: E402
+import hostile_set  # noqa: E402
+
+HOSTILE_SEED = 20261213
+HOSTILE_COUNT = 240
 
 # Members of the gcab cabinets, in the order they are stored, and sizes.
 TREE = [("readme.txt", 300), ("empty.dat", 0), ("d1/one.txt", 1000),
@@ -147,6 +153,7 @@ def main():
         with open(os.path.join(out, "part%d.cab" % number), "wb") as f:
             f.write(part)
     write_files(os.path.join(out, "expected", "split"), expected)
+    hostile_set.write(os.path.join(out, "hostile_set"), HOSTILE_SEED, HOSTILE_COUNT, write_files)
     # The writer's well-formed cabinets must satisfy an independent reader.
     for cabinet in ("attributes.cab", "names.cab", "part1.cab"):
         subprocess.run(["cabextract", "-q", "-t", cabinet], cwd=out, check=True,

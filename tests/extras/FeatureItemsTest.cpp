@@ -16,6 +16,7 @@
 #include "tests/support/ClientFolder.h"
 #include "tests/support/RecordingStatistics.h"
 #include "tests/support/ScopedOverrides.h"
+#include "tests/support/SeededMutations.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -342,6 +343,42 @@ TEST_F(FeatureItems, InstalledClientReportsChangedRowsOnly) {
   EXPECT_FALSE(store.SetRowOn(kFeatureRowFirstKey + 3, true));
   store.ReportItemStates();
   EXPECT_EQ(statistics_.Lines(), (std::vector<std::string>{"report 102", "report 201"}));
+}
+
+// Seeded mutants of a list with every key: whatever the file holds, each
+// row has its own key from the first row key on, rows and items agree, and
+// only bare file names of the list's folder are handed on as images.
+TEST_F(FeatureItems, HostileListsKeepRowsAndImagesInOrder) {
+  constexpr uint32_t kSeed = 20261213;
+  constexpr uint32_t kLists = 600;
+  const std::wstring list =
+      L"[Products]\r\nname=清单\r\nnewitems=full,bare,full,,x y,other\r\nitems=a\r\n" +
+      Item(L"full", L"name=完整\r\nid=21\r\nids=Custom\r\nbtnstate=OFF\r\ntoolids=OrvTool\r\n"
+                    L"smalllogo=logo.png\r\nst_base=2147483647\r\nsize=-1\r\ncheckexpire=0\r\n") +
+      Item(L"bare", L"name=b\r\nid=-22\r\nids=Findbar\r\nsmalllogo=..\\logo.png\r\n") +
+      Item(L"other", L"name=o\r\nid=99999999999\r\nids=Custom\r\nsmalllogo=C:logo.png\r\n");
+  const seeded::Bytes sample(reinterpret_cast<const uint8_t*>(list.data()),
+                             reinterpret_cast<const uint8_t*>(list.data() + list.size()));
+  testfiles::Write(folder_.File(L"logo.png"), {1});
+  seeded::CRandom random(kSeed);
+  for (uint32_t i = 0; i < kLists; ++i) {
+    seeded::Bytes bytes = {0xFF, 0xFE};
+    const seeded::Bytes mutant = seeded::Mutate(sample, random);
+    bytes.insert(bytes.end(), mutant.begin(), mutant.end());
+    testfiles::Write(folder_.File(L"custom_wnd.ini"), bytes);
+    std::vector<std::wstring> images;
+    CFeatureItemStore store = Store();
+    store.SetSmallImageSink([&](int, const std::wstring& path) { images.push_back(path); });
+    store.LoadItems(folder_.Path());
+    store.BuildRows();
+    ASSERT_EQ(store.Rows().size(), store.Items().size()) << i;
+    for (size_t row = 0; row < store.Rows().size(); ++row) {
+      EXPECT_EQ(store.Rows()[row].key, kFeatureRowFirstKey + static_cast<int>(row)) << i;
+      EXPECT_EQ(store.Rows()[row].itemId, store.Items()[row].id) << i;
+    }
+    for (const std::wstring& image : images) EXPECT_EQ(image, folder_.File(L"logo.png")) << i;
+    store.ReportItemStates();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 // Helpers of the fuzz targets: the input read the way the installer meets
@@ -20,10 +21,21 @@ inline std::wstring WideText(const uint8_t* data, size_t size) {
   return text;
 }
 
+#ifdef ORV_FUZZ_REPLAY
+// Replayed in the installer's own build: a broken invariant fails the test
+// that fed the input.
+struct BrokenInvariant : std::logic_error {
+  BrokenInvariant() : std::logic_error("a fuzz target's invariant broke") {}
+};
+inline void Require(bool condition) {
+  if (!condition) throw BrokenInvariant();
+}
+#else
 // A broken invariant is a finding: libFuzzer keeps the input that made it.
 inline void Require(bool condition) {
   if (!condition) std::abort();
 }
+#endif
 
 // Consumes the input front to back: a byte at a time or a counted slice.
 class Reader {

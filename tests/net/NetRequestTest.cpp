@@ -17,6 +17,19 @@ TEST(NetRequest, UrlRebuildKeepsOnlyUnusualPorts) {
       {L"https://h.example/api", L"https://h.example/api", 80},  // no port given: 80
       {L"http://h.example", L"http://h.example", 80},
       {L"http://h.example?x=1", L"http://h.example?x=1", 80},
+      // Only the scheme's own port is left out.
+      {L"http://h.example:443/", L"http://h.example:443/", 443},
+      {L"https://h.example:80/", L"https://h.example:80/", 80},
+      // A user part and an IPv6 address keep their colons; the host stays.
+      {L"http://u:p@h.example/a", L"http://u:p@h.example/a", 80},
+      {L"http://u:p@h.example:8080/a", L"http://u:p@h.example:8080/a", 8080},
+      {L"http://[::1]/a", L"http://[::1]/a", 80},
+      {L"http://[::1]:80/a", L"http://[::1]/a", 80},
+      {L"http://[::1]:8080#x", L"http://[::1]:8080#x", 8080},
+      // No port number: handed on as it is, never to another port.
+      {L"http://h.example:99999/", L"http://h.example:99999/", 80},
+      {L"http://h.example:0/", L"http://h.example:0/", 80},
+      {L"http://h.example:80x/", L"http://h.example:80x/", 80},
   };
   for (const auto& c : cases) {
     int port = 0;
