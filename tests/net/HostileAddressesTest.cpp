@@ -112,6 +112,16 @@ std::wstring HostileAddress(seeded::CRandom& random, const std::vector<std::wstr
   return address;
 }
 
+// Every line that the transfer reads as plain HTTP reaches an allowed host.
+void ExpectPlainHttpOnAllowedHosts(const std::vector<std::string>& lines) {
+  const std::vector<Reading> readings = ReadAll(lines);
+  ASSERT_EQ(readings.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!readings[i].read || readings[i].scheme != "http") continue;
+    EXPECT_TRUE(IsAllowedHost(readings[i])) << lines[i] << " reaches " << readings[i].host << ":" << readings[i].port;
+  }
+}
+
 TEST(HostileAddresses, PlainHttpPassesOnlyForTheAllowedHostsAsTheTransferReadsThem) {
   const std::vector<std::wstring> pieces = Pieces();
   seeded::CRandom random(kSeed);
@@ -122,13 +132,7 @@ TEST(HostileAddresses, PlainHttpPassesOnlyForTheAllowedHostsAsTheTransferReadsTh
     ASSERT_TRUE(IsAscii(address)) << i;
     passed.push_back(Narrow(address));
   }
-  const std::vector<Reading> readings = ReadAll(passed);
-  ASSERT_EQ(readings.size(), passed.size());
-  for (size_t i = 0; i < passed.size(); ++i) {
-    if (!readings[i].read || readings[i].scheme != "http") continue;
-    EXPECT_TRUE(IsAllowedHost(readings[i]))
-        << passed[i] << " reaches " << readings[i].host << ":" << readings[i].port;
-  }
+  ExpectPlainHttpOnAllowedHosts(passed);
   std::printf("allow-list: %u addresses, %zu passed\n", kAddresses, passed.size());
 }
 
@@ -142,13 +146,7 @@ TEST(HostileAddresses, RedirectsFollowedStayOnTheAllowedHosts) {
     if (location.find_first_of("\t\r\n") != std::string::npos) continue;
     if (IsRedirectAllowed(location, Widen(current))) followed.push_back(current + "\t" + location);
   }
-  const std::vector<Reading> readings = ReadAll(followed);
-  ASSERT_EQ(readings.size(), followed.size());
-  for (size_t i = 0; i < followed.size(); ++i) {
-    if (!readings[i].read || readings[i].scheme != "http") continue;
-    EXPECT_TRUE(IsAllowedHost(readings[i]))
-        << followed[i] << " reaches " << readings[i].host << ":" << readings[i].port;
-  }
+  ExpectPlainHttpOnAllowedHosts(followed);
   std::printf("redirects: %u locations, %zu followed\n", kAddresses, followed.size());
 }
 
