@@ -82,8 +82,10 @@ bool CP2SPTask::WithinBounds(uint64_t received, uint64_t declared) {
   return false;
 }
 
-// The engine may still hold the file for a moment after its task went.
-void CP2SPTask::DeleteOversizedFile() {
+// What a failed or stopped download wrote is of no use: the next run
+// fetches the package anew. The engine may still hold the file for a
+// moment after its task went.
+void CP2SPTask::DeletePart() {
   constexpr int kTries = 20;
   constexpr DWORD kPauseMs = 100;
   for (int i = 0; i < kTries && !DeleteFileW(savePath_.c_str()) && FileExists(savePath_); ++i) {
@@ -144,12 +146,14 @@ void CP2SPTask::Run() {
     runlog::Write(L"download", L"tag " + std::to_wstring(tag_) + L": direct transfer of " + url_ +
                                    (proxy ? L" through the proxy" : L"") + L": result " +
                                    std::to_wstring(curlResult));
-    if (direct) {
-      Notify(IsVerified(savePath_) ? kNotifyComplete : kNotifyDownloadFailed);
+    if (direct && IsVerified(savePath_)) {
+      Notify(kNotifyComplete);
       return;
     }
-    // A body past its bounds is not asked for again the other way.
-    if (proxy || stopFlag_ || oversized_) {
+    // A body past its bounds is not asked for again the other way, nor one
+    // that arrived and is not the package.
+    if (direct || proxy || stopFlag_ || oversized_) {
+      DeletePart();
       Notify(kNotifyDownloadFailed);
       return;
     }

@@ -14,7 +14,8 @@
 // One download on a worker thread: an address into a file, directly over
 // HTTP(S) through the network library or through the peer-assisted engine,
 // with progress notifications and a verified result. Every run ends with
-// exactly one of 4096, 4097, 4099 (unless Stop cleared the observer first).
+// exactly one of 4096, 4097, 4099 (unless Stop cleared the observer first);
+// after 4096 or 4097 the save path holds no file of this run.
 class CP2SPTask {
  public:
   static constexpr int kLastStatusEngineDone = 0x6000;
@@ -59,7 +60,8 @@ class CP2SPTask {
   // the declared length and the tag's ceiling; otherwise the download is
   // marked oversized.
   bool WithinBounds(uint64_t received, uint64_t declared);
-  void DeleteOversizedFile();
+  // Deletes the save path's file after a failed or stopped download.
+  void DeletePart();
 
   friend struct DirectTransfer;
 

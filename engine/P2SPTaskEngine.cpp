@@ -30,7 +30,7 @@ void CP2SPTask::RunEngineDownload() {
   const int result = EngineLoop(handle);
   engine.RemoveTask(handle);
   engineHandle_ = -1;
-  if (oversized_) DeleteOversizedFile();
+  if (result != kNotifyComplete) DeletePart();
   Notify(result);
 }
 

@@ -15,8 +15,8 @@
 //                                       (the installer's start page, or the
 //                                       window of bench_window.exe)
 //
-// The download modes add the process's working set before the transfer
-// (idle) and its peak over the whole run.
+// The download and verification modes add the process's working set before
+// the work (idle) and its peak over the whole run.
 #include <windows.h>
 #include <psapi.h>
 
@@ -67,7 +67,7 @@ int Report(const CStopwatch& watch, bool ok) {
   return ok ? 0 : 1;
 }
 
-int ReportDownload(const CStopwatch& watch, bool ok, SIZE_T idle) {
+int ReportWithMemory(const CStopwatch& watch, bool ok, SIZE_T idle) {
   std::printf("ms %.1f %s idle %lu peak %lu\n", watch.Milliseconds(), ok ? "ok" : "failed",
               static_cast<unsigned long>(idle),
               static_cast<unsigned long>(Memory().PeakWorkingSetSize));
@@ -104,7 +104,7 @@ int Direct(const std::wstring& url, const std::wstring& file, const std::wstring
   const CStopwatch watch;
   int curlResult = 0;
   const bool ok = task.DownloadDirect(&curlResult);
-  return ReportDownload(watch, ok, idle);
+  return ReportWithMemory(watch, ok, idle);
 }
 
 int Engine(const std::wstring& url, const std::wstring& file, const std::wstring& engine) {
@@ -121,7 +121,7 @@ int Engine(const std::wstring& url, const std::wstring& file, const std::wstring
   const CStopwatch watch;
   task.Start();
   const bool ok = final.Wait() == kNotifyComplete;
-  return ReportDownload(watch, ok, idle);
+  return ReportWithMemory(watch, ok, idle);
 }
 
 int EngineAlone(const std::wstring& url, const std::wstring& file, const std::wstring& engine) {
@@ -140,7 +140,7 @@ int EngineAlone(const std::wstring& url, const std::wstring& file, const std::ws
     if (state != 0) ok = false;
   }
   wrapper.RemoveTask(handle);
-  return ReportDownload(watch, ok, idle);
+  return ReportWithMemory(watch, ok, idle);
 }
 
 // A visible top-level window of |process|: the installer's main window with
@@ -202,8 +202,10 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring second = argc > 3 ? argv[3] : L"";
   const std::wstring third = argc > 4 ? argv[4] : L"";
   if (mode == L"verify" && argc == 4) {
+    const SIZE_T idle = Memory().WorkingSetSize;
     const CStopwatch watch;
-    return Report(watch, CInstallTask::VerifySetup(first, second) == CInstallTask::Verify::kGood);
+    return ReportWithMemory(
+        watch, CInstallTask::VerifySetup(first, second) == CInstallTask::Verify::kGood, idle);
   }
   if (mode == L"signature" && argc == 3) {
     const CStopwatch watch;

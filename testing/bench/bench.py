@@ -13,7 +13,9 @@ runs. Runs inside the Wine harness's session (`make bench`).
              same MSZIP cabinet
   download   the download task's direct and engine ways against
              `curl -o /dev/null`, all from one nginx on 127.0.0.1; with the
-             memory the transfer adds to the process
+             memory the transfer adds to the process; every saved file is
+             checked against the served one (size and MD5), and a size
+             above the task's ceiling for a package must be refused
   startup    the installer's first painted start page against a minimal
              Win32 window, both started by one program in the same Wine
   size       the signed OrvEntInstaller.exe against 1.5 MiB
@@ -31,6 +33,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MIB = 1024 * 1024
 NGINX_PORT = 18190
+# The most a download task takes for a client package (kClientPackageCeiling).
+TASK_CEILING = 2048 * MIB
 SIGNING_KEY = os.path.join(ROOT, "keys", "development", "trailer-4096.pem")
 
 
@@ -56,15 +60,23 @@ class Core:
     def __init__(self, build):
         self.exe = os.path.join(build, "testing", "bench", "bench_core.exe")
 
-    def measure(self, *arguments):
+    def outcome(self, *arguments):
+        """(ok, milliseconds, values) of one run; raises when it printed no
+        result at all."""
         output = subprocess.run(["wine", self.exe, *arguments], stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, text=True, cwd=ROOT).stdout
         line = [l for l in output.splitlines() if l.startswith("ms ")]
-        if not line or " ok" not in line[-1]:
+        if not line:
             raise RuntimeError(f"bench_core {' '.join(arguments)}: {output.strip()[-300:]}")
         fields = line[-1].split()
         values = dict(zip(fields[3::2], (int(v) for v in fields[4::2])))
-        return float(fields[1]), values
+        return fields[2] == "ok", float(fields[1]), values
+
+    def measure(self, *arguments):
+        ok, ms, values = self.outcome(*arguments)
+        if not ok:
+            raise RuntimeError(f"bench_core {' '.join(arguments)}: failed")
+        return ms, values
 
 
 def median_of(runs, measure):
@@ -116,17 +128,29 @@ def signed_package(build, folder, mib):
 
 def bench_verify(args, core, folder):
     header("Verification of a signed package (milliseconds)")
+    memory = []
     for mib in args.sizes:
         path, md5 = signed_package(args.build, folder, mib)
         native = median_of(args.runs, lambda: wall(["openssl", "dgst", "-md5", path]) +
                            wall(["openssl", "dgst", "-sha256", path]))
-        ours = median_of(args.runs, lambda: core.measure("verify", wine_path(path), md5)[0])
+        results = []
+
+        def verify():
+            ms, values = core.measure("verify", wine_path(path), md5)
+            results.append(values)
+            return ms
+
+        ours = median_of(args.runs, verify)
         row("MD5 and signature", f"{mib} MiB", f"{native:.1f}", f"{ours:.1f}", ours / native,
             "<= 1.2")
+        memory.append((mib, statistics.median(v["peak"] - v["idle"] for v in results) / MIB))
         native = median_of(args.runs, lambda: wall(["openssl", "dgst", "-sha256", path]))
         ours = median_of(args.runs, lambda: core.measure("signature", wine_path(path))[0])
         row("signature alone", f"{mib} MiB", f"{native:.1f}", f"{ours:.1f}", ours / native,
             "<= 1.2")
+    print("\nMemory the verification adds (peak working set less the idle one, MiB)", flush=True)
+    for mib, added in memory:
+        print(f"{'MD5 and signature':<34} {str(mib) + ' MiB':>8} {added:>12.1f}", flush=True)
 
 
 def library_cabinet(build, folder, mib):
@@ -209,6 +233,11 @@ http {{
         self.process.wait(10)
 
 
+def md5_of(path):
+    with open(path, "rb") as f:
+        return hashlib.file_digest(f, "md5").hexdigest()
+
+
 def bench_download(args, core, folder):
     www = os.path.join(folder, "www")
     os.makedirs(www, exist_ok=True)
@@ -221,8 +250,10 @@ def bench_download(args, core, folder):
         header("Download over loopback from nginx (milliseconds; ratio = speed against curl)")
         for mib in args.sizes:
             name = f"package-{mib}.bin"
-            if not os.path.exists(os.path.join(www, name)):
-                fill(os.path.join(www, name), mib * MIB, 1000 + mib)
+            served = os.path.join(www, name)
+            if not os.path.exists(served):
+                fill(served, mib * MIB, 1000 + mib)
+            served_md5 = md5_of(served)
             url = f"http://127.0.0.1:{NGINX_PORT}/{name}"
 
             def curl():
@@ -232,19 +263,36 @@ def bench_download(args, core, folder):
             baseline = median_of(args.runs, curl)
             for way, library in (("direct", net), ("engine", engine), ("engine-alone", engine)):
                 results = []
+                # The download task takes no client package above its
+                # ceiling (engine/P2SPTask.h): it ends the transfer there and
+                # deletes what it wrote. The engine library alone has none.
+                refused = way != "engine-alone" and mib * MIB > TASK_CEILING
 
                 def ours():
                     if os.path.exists(saved):
                         os.remove(saved)
-                    ms, values = core.measure(way, url, wine_path(saved), wine_path(library))
+                    ok, ms, values = core.outcome(way, url, wine_path(saved), wine_path(library))
+                    results.append(values)
+                    if refused:
+                        if ok or os.path.exists(saved):
+                            raise RuntimeError(f"{way}: {mib} MiB above the ceiling was taken")
+                        return ms
+                    if not ok:
+                        raise RuntimeError(f"{way}: {mib} MiB failed")
                     if os.path.getsize(saved) != mib * MIB:
                         raise RuntimeError(f"{way}: {os.path.getsize(saved)} bytes saved")
-                    results.append(values)
+                    if md5_of(saved) != served_md5:
+                        raise RuntimeError(f"{way}: the saved file's MD5 differs")
                     return ms
 
                 candidate = median_of(args.runs, ours)
-                row(f"download, {way} way", f"{mib} MiB", f"{baseline:.1f}",
-                    f"{candidate:.1f}", baseline / candidate, ">= 0.9")
+                if refused:
+                    row(f"download, {way} way", f"{mib} MiB", f"{baseline:.1f}",
+                        f"{candidate:.1f}", baseline / candidate, "refused, file deleted")
+                else:
+                    row(f"download, {way} way", f"{mib} MiB", f"{baseline:.1f}",
+                        f"{candidate:.1f}", baseline / candidate,
+                        ">= 0.9")
                 added = statistics.median(v["peak"] - v["idle"] for v in results) / MIB
                 memory.append((way, mib, added))
     finally:

@@ -347,6 +347,50 @@ TEST_F(DownloadTaskTest, BodyPastTheTagsCeilingIsStopped) {
   }
 }
 
+// A download that fails or is stopped after its file was begun leaves no
+// file behind, whichever way it went: a whole body that is not the package
+// (direct), a part the engine wrote before the site refused the rest, a
+// transfer stopped while the site holds the rest back.
+TEST_F(DownloadTaskTest, FailedOrStoppedDownloadLeavesNoFile) {
+  const struct {
+    const char* name;
+    bool https;
+    std::vector<std::wstring> faults;  // in the order the requests meet them
+    bool wrongMd5;
+    bool stop;
+  } cases[] = {
+      {"direct, not the package", true, {}, true, false},
+      {"engine, part then refused", false, {L"fault=reset&bytes=100000&times=1", L"fault=404"},
+       false, false},
+      {"engine, stopped", false, {L"fault=stall&seconds=20&bytes=100000"}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(simulator::Reset());
+    ASSERT_TRUE(simulator::Route(L"path=/pkg/part.exe&size=3000000&seed=23"));
+    for (const std::wstring& fault : c.faults) {
+      ASSERT_NE(simulator::Get(L"/__sim/fault?path=/pkg/part.exe&mode=append&" + fault), "");
+    }
+    CRecordingPage page;
+    CP2SPTask task;
+    task.SetObserver(&page);
+    task.SetTag(kTagClientPackage);
+    task.SetSavePath(temp_.File(L"part.exe"));
+    task.SetUrl((c.https ? simulator::HttpsBase() : simulator::HttpBase()) + L"/pkg/part.exe");
+    task.SetMd5(c.wrongMd5 ? L"00000000000000000000000000000000" : Wide(Md5Of(L"/pkg/part.exe")));
+    task.Start();
+    if (c.stop) {
+      ASSERT_TRUE(testwait::Until([&] { return FileExists(task.GetSavePath()); }, 10000));
+      task.Stop();
+    } else {
+      EXPECT_NE(page.WaitFinal(60s), kNotifyComplete);
+      task.Stop();
+    }
+    EXPECT_FALSE(FileExists(task.GetSavePath()));
+    EXPECT_GT(CountRequests(L"file", L"/pkg/part.exe"), 0u) << "never asked";
+  }
+}
+
 // An address with a character outside printable ASCII is refused before
 // any traffic, never turned into a look-alike in the ANSI code page.
 TEST_F(DownloadTaskTest, NonAsciiAddressesAreRefusedWithoutTraffic) {
