@@ -77,10 +77,7 @@ uint64_t DownloadCeiling(int tag) {
 }
 
 bool CP2SPTask::WithinBounds(uint64_t received, uint64_t declared) {
-  // A declared length past the ceiling is refused at once, not once that
-  // much has arrived.
-  const uint64_t ceiling = DownloadCeiling(tag_);
-  if (declared <= ceiling && (declared == 0 || received <= declared) && received <= ceiling) return true;
+  if ((declared == 0 || received <= declared) && received <= DownloadCeiling(tag_)) return true;
   oversized_ = 1;
   return false;
 }

@@ -57,8 +57,8 @@ class CP2SPTask {
   void RunEngineDownload();
   int EngineLoop(int handle);
   // True when |received| bytes (of |declared|, 0 for unknown) stay within
-  // the declared length and the tag's ceiling, and the declared length
-  // within the ceiling; otherwise the download is marked oversized.
+  // the declared length and the tag's ceiling; otherwise the download is
+  // marked oversized.
   bool WithinBounds(uint64_t received, uint64_t declared);
   // Deletes the save path's file after a failed or stopped download.
   void DeletePart();

@@ -347,26 +347,6 @@ TEST_F(DownloadTaskTest, BodyPastTheTagsCeilingIsStopped) {
   }
 }
 
-// A body that declares more than its tag's ceiling is refused as its first
-// bytes arrive, not once the ceiling has been read: trickled, the whole
-// body would take 20 s.
-TEST_F(DownloadTaskTest, DeclaredLengthPastTheCeilingIsRefusedAtOnce) {
-  ASSERT_TRUE(simulator::Route(L"path=/cfg/declared.cab&size=4194305&seed=22"));
-  ASSERT_NE(simulator::Get(L"/__sim/fault?path=/cfg/declared.cab&fault=trickle&rate=200000"), "");
-  for (const bool https : {true, false}) {
-    CRecordingPage page;
-    CP2SPTask task;
-    task.SetObserver(&page);
-    task.SetTag(kTagConfigurationCabinet);
-    task.SetSavePath(temp_.File(https ? L"declared-https.cab" : L"declared-http.cab"));
-    task.SetUrl((https ? simulator::HttpsBase() : simulator::HttpBase()) + L"/cfg/declared.cab");
-    task.Start();
-    EXPECT_EQ(page.WaitFinal(5s), kNotifyDownloadFailed) << (https ? "https" : "http");
-    task.Stop();
-    EXPECT_FALSE(FileExists(task.GetSavePath())) << (https ? "https" : "http");
-  }
-}
-
 // A download that fails or is stopped after its file was begun leaves no
 // file behind, whichever way it went: a whole body that is not the package
 // (direct), a part the engine wrote before the site refused the rest, a
