@@ -58,6 +58,18 @@ std::wstring TrimWhite(const std::wstring& text) {
   return text.substr(first, last - first + 1);
 }
 
+bool ParsePortNumber(const std::wstring& text, uint16_t* port) {
+  constexpr size_t kMostDigits = 5;
+  constexpr int kHighestPort = 65535;
+  if (text.empty() || text.size() > kMostDigits || text.find_first_not_of(L"0123456789") != std::wstring::npos) {
+    return false;
+  }
+  const int value = ParseDecimal(text);
+  if (value < 1 || value > kHighestPort) return false;
+  *port = static_cast<uint16_t>(value);
+  return true;
+}
+
 int ParseDecimal(const std::wstring& text) {
   size_t i = text.find_first_not_of(kWhite);
   if (i == std::wstring::npos) return 0;

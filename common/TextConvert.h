@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // UTF-16 text in the system's ANSI code page (what 8-bit interfaces take).
@@ -32,4 +33,6 @@ std::wstring TrimWhite(const std::wstring& text);
 // Decimal conversion as the C library does it: leading white space, optional
 // sign, digits up to the first non-digit; no digits gives 0. Clamped to int.
 int ParseDecimal(const std::wstring& text);
+// A TCP port written as digits only (no blanks, no sign): 1 to 65535.
+bool ParsePortNumber(const std::wstring& text, uint16_t* port);
 

@@ -139,6 +139,9 @@ std::optional<int> PerformWaiting(const std::shared_ptr<Transfer>& transfer, lon
   return transfer->result;
 }
 
+// The port an address of |scheme| reaches when it writes none.
+int DefaultPort(const std::wstring& scheme) { return EqualsIgnoringCase(scheme, L"https") ? 443 : 80; }
+
 }  // namespace
 
 bool CNetRequest::CAnswerBuffer::Append(const char* data, size_t size) {
@@ -152,23 +155,6 @@ bool CNetRequest::CAnswerBuffer::Append(const char* data, size_t size) {
   bytes_.append(data, size);
   return true;
 }
-
-namespace {
-
-constexpr int kHighestPort = 65535;
-
-// A port text: digits only, 1 to 65535.
-bool ParsePort(const std::wstring& text, int* port) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of(L"0123456789") != std::wstring::npos) {
-    return false;
-  }
-  *port = std::stoi(text);
-  return *port > 0 && *port <= kHighestPort;
-}
-
-int DefaultPort(const std::wstring& scheme) { return EqualsIgnoringCase(scheme, L"https") ? 443 : 80; }
-
-}  // namespace
 
 std::wstring CNetRequest::RebuildUrl(const std::wstring& url, int* port) {
   *port = 80;
@@ -186,8 +172,8 @@ std::wstring CNetRequest::RebuildUrl(const std::wstring& url, int* port) {
   const size_t colon = authority.find(L':', bracket == std::wstring::npos ? hostStart : bracket);
   // No port, or a text that is none: the address goes on as it is, for the
   // transfer to refuse rather than to reach another port.
-  int parsed = 0;
-  if (colon == std::wstring::npos || !ParsePort(authority.substr(colon + 1), &parsed)) return url;
+  uint16_t parsed = 0;
+  if (colon == std::wstring::npos || !ParsePortNumber(authority.substr(colon + 1), &parsed)) return url;
   *port = parsed;
   const std::wstring head = url.substr(0, authorityStart) + authority.substr(0, colon);
   const std::wstring rest = url.substr(restStart);

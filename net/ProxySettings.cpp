@@ -20,14 +20,7 @@ bool IsDigits(const std::wstring& text, size_t maxLength) {
 }
 
 // A decimal port of 1-65535 (blanks around it allowed).
-bool ParsePort(const std::wstring& text, uint16_t* port) {
-  const std::wstring digits = TrimWhite(text);
-  if (!IsDigits(digits, 5)) return false;
-  const int value = ParseDecimal(digits);
-  if (value < 1 || value > 65535) return false;
-  *port = static_cast<uint16_t>(value);
-  return true;
-}
+bool ParsePort(const std::wstring& text, uint16_t* port) { return ParsePortNumber(TrimWhite(text), port); }
 
 
 }  // namespace
