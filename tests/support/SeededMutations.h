@@ -110,13 +110,6 @@ inline Bytes Mutate(const Bytes& input, CRandom& random) {
   return bytes;
 }
 
-// |length| characters drawn from |alphabet|.
-inline std::wstring Text(CRandom& random, size_t length, const std::wstring& alphabet) {
-  std::wstring text;
-  for (size_t i = 0; i < length; ++i) text += alphabet[random.Below(static_cast<uint32_t>(alphabet.size()))];
-  return text;
-}
-
 // Hostile pieces joined at random: each input is 1 to |most| of |pieces|,
 // sometimes with a random character between them.
 inline std::wstring Joined(CRandom& random, const std::vector<std::wstring>& pieces, uint32_t most) {

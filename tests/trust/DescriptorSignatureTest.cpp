@@ -6,12 +6,13 @@
 #include <string>
 
 #include "tests/support/TestFiles.h"
+#include "tests/trust/TrustTestSupport.h"
 
 namespace {
 
 using testfiles::Bytes;
 
-std::wstring Fixture(const wchar_t* name) { return testfiles::Beside(std::wstring(L"fixtures\\") + name); }
+using trusttest::Fixture;
 
 struct VerdictCase {
   const wchar_t* name;

@@ -2,38 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "trust/ByteOrder.h"
 #include "trust/SignatureTrailer.h"
 #include "tests/support/TestFiles.h"
+#include "tests/trust/TrustTestSupport.h"
 
 namespace {
 
 using testfiles::Bytes;
 
-class CBytesReader : public IFileReader {
- public:
-  explicit CBytesReader(const Bytes& bytes) : bytes_(bytes) {}
-  uint64_t Size() const override { return bytes_.size(); }
-  bool ReadAt(uint64_t offset, void* buffer, size_t size) override {
-    if (offset + size > bytes_.size()) return false;
-    std::memcpy(buffer, bytes_.data() + offset, size);
-    return true;
-  }
-
- private:
-  const Bytes& bytes_;
-};
-
-trailer::PeLayout LayoutOf(const Bytes& bytes) {
-  CBytesReader reader(bytes);
-  trailer::PeLayout layout;
-  trailer::ReadPeLayout(reader, &layout);
-  return layout;
-}
-
-std::wstring Fixture(const wchar_t* name) { return testfiles::Beside(std::wstring(L"fixtures\\") + name); }
+using trusttest::Fixture;
+using trusttest::LayoutOf;
 
 struct FixtureCase {
   const wchar_t* name;

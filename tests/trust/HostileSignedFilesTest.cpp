@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "trust/DescriptorSignature.h"
@@ -15,6 +14,7 @@
 #include "trust/SignatureTrailer.h"
 #include "tests/support/SeededMutations.h"
 #include "tests/support/TestFiles.h"
+#include "tests/trust/TrustTestSupport.h"
 
 namespace {
 
@@ -27,21 +27,8 @@ constexpr uint32_t kDescriptorMutants = 1500;
 constexpr size_t kDescriptorBlock = 286;
 constexpr size_t kDescriptorDigitsAt = 30;
 
-std::wstring Fixture(const wchar_t* name) { return testfiles::Beside(std::wstring(L"fixtures\\") + name); }
-
-class CBytesReader : public IFileReader {
- public:
-  explicit CBytesReader(const Bytes& bytes) : bytes_(bytes) {}
-  uint64_t Size() const override { return bytes_.size(); }
-  bool ReadAt(uint64_t offset, void* buffer, size_t size) override {
-    if (offset > bytes_.size() || size > bytes_.size() - offset) return false;
-    if (size != 0) std::memcpy(buffer, bytes_.data() + offset, size);
-    return true;
-  }
-
- private:
-  const Bytes& bytes_;
-};
+using trusttest::Fixture;
+using trusttest::LayoutOf;
 
 // Whether |mutant| differs from |original| only in the fields the
 // signature leaves out.
@@ -62,9 +49,8 @@ TEST(HostileSignedFiles, ProgramMutantsPassOnlyWhenTheSignedRangeIsUntouched) {
   seeded::CRandom random(kSeed);
   for (const wchar_t* name : {L"trailer_signed.exe", L"legacy_signed.exe"}) {
     const Bytes original = testfiles::Read(Fixture(name));
-    CBytesReader reader(original);
-    trailer::PeLayout layout;
-    ASSERT_TRUE(trailer::ReadPeLayout(reader, &layout));
+    const trailer::PeLayout layout = LayoutOf(original);
+    ASSERT_TRUE(layout.isPe);
     int accepted = 0;
     for (uint32_t i = 0; i < kProgramMutants; ++i) {
       const Bytes mutant = seeded::Mutate(original, random);
