@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "common/FileLinks.h"
+#include "common/TextConvert.h"
+#include "common/WorkRoot.h"
 #include "cabinet/CabinetActiveSlot.h"
 #include "cabinet/CabinetMemberFile.h"
 #include "cabinet/CabinetNames.h"
@@ -51,9 +53,32 @@ int CExtract::FileClose(int fd) { return _close(fd); }
 
 long CExtract::FileSeek(int fd, long offset, int origin) { return _lseek(fd, offset, origin); }
 
+namespace {
+
+// Creates (or replaces) an output file without following a link at its
+// name, and refuses it where the system resolves it anywhere but the path
+// asked (a folder on the way swapped for a link). -1 on failure.
+int CreateOutputFile(const std::wstring& path, int flags) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
+                                FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (!OpensAt(file, path)) {
+    CloseHandle(file);
+    SetLastError(kLinkRefusedError);
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags & (_O_BINARY | _O_WRONLY));
+  if (fd == -1) CloseHandle(file);
+  return fd;
+}
+
+}  // namespace
+
 int CExtract::FileOpen(const std::wstring& path, int flags, int mode) {
   if (flags & _O_CREAT) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  const int fd = _wopen(path.c_str(), flags, mode);
+  const int fd = (flags & _O_CREAT) ? CreateOutputFile(path, flags) : _wopen(path.c_str(), flags, mode);
   if (fd != 0) return fd;
   // Descriptor 0 is free in a process without standard input (once another
   // thread closes a file), and FDI takes 0 for "no file": a member answered

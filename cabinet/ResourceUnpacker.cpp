@@ -9,6 +9,7 @@
 #include "common/Handle.h"
 #include "common/PrivateFolder.h"
 #include "common/TextConvert.h"
+#include "common/WorkRoot.h"
 #include "cabinet/CabinetExtract.h"
 #include "cabinet/ScratchCabinet.h"
 
@@ -95,7 +96,7 @@ bool UnpackResourceInto(HMODULE module, const wchar_t* type, unsigned id,
                         const std::wstring& targetFolder, const std::wstring& scratchFolder) {
   ResourceBytes bytes;
   if (!LoadResourceBytes(module, type, id, &bytes)) return false;
-  const std::wstring scratch = scratchFolder.empty() ? UserTempFolder() : scratchFolder;
+  const std::wstring scratch = scratchFolder.empty() ? WorkFolder() : scratchFolder;
   return !scratch.empty() && UnpackBytesInto(bytes, targetFolder, scratch);
 }
 
@@ -103,6 +104,5 @@ bool UnpackResourceToFreshFolder(HMODULE module, const wchar_t* type, unsigned i
                                  std::wstring* folder) {
   ResourceBytes bytes;
   if (!LoadResourceBytes(module, type, id, &bytes)) return false;
-  return UnpackToFreshFolderIn(bytes, UserTempFolder(), folder) ||
-         UnpackToFreshFolderIn(bytes, UserAppDataFolder(), folder);
+  return UnpackToFreshFolderIn(bytes, WorkFolder(), folder);
 }

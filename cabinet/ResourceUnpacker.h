@@ -46,13 +46,12 @@ bool UnpackBytesInto(const ResourceBytes& bytes, const std::wstring& targetFolde
 
 // Extracts cabinet resource |type|/|id| into |targetFolder| (created when
 // missing). The cabinet passes through a fresh file in |scratchFolder|
-// (the user's temporary folder when empty), deleted afterwards.
+// (the work root, common/WorkRoot.h, when empty), deleted afterwards.
 bool UnpackResourceInto(HMODULE module, const wchar_t* type, unsigned id,
                         const std::wstring& targetFolder, const std::wstring& scratchFolder = L"");
 
 // Extracts cabinet resource |type|/|id| into a fresh "{GUID}.tmp" folder of
-// the user's temporary folder, or of the application-data folder when that
-// fails. The folder is new and private (common/PrivateFolder.h). |folder|
+// the work root. The folder is new and private (common/PrivateFolder.h). |folder|
 // receives the folder, without a trailing backslash.
 bool UnpackResourceToFreshFolder(HMODULE module, const wchar_t* type, unsigned id,
                                  std::wstring* folder);

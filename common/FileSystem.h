@@ -20,6 +20,10 @@ std::wstring WithBackslash(std::wstring path);
 // The last part of |path|, after its last backslash or slash.
 std::wstring FileNamePart(const std::wstring& path);
 
+// |path| up to its last backslash or slash, without it; empty when it has
+// none.
+std::wstring FolderPart(const std::wstring& path);
+
 // A backslash or a slash.
 inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 

@@ -8,6 +8,7 @@
 #include "common/FileSystem.h"
 #include "common/FileLinks.h"
 #include "common/FindHandle.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -102,5 +103,5 @@ bool DeleteTop(const std::wstring& path, LeftOver leftOver) {
 bool DeleteFolderTree(const std::wstring& path) { return DeleteTop(path, nullptr); }
 
 void DeleteFolderTreeOrScheduleAtReboot(const std::wstring& path) {
-  DeleteTop(path, &ScheduleDeleteAtReboot);
+  DeleteTop(path, [](const std::wstring& left) { ScheduleDeleteInWorkRoot(left); });
 }

@@ -13,6 +13,7 @@
 bool DeleteFolderTree(const std::wstring& path);
 
 // The same; what cannot be deleted now is scheduled for deletion at the next
-// restart, except links, which are never scheduled (the restart would not
-// check what stands there by then).
+// restart when it lies in the work root (common/WorkRoot.h), except links,
+// which are never scheduled (the restart would not check what stands there
+// by then); nothing outside the work root is ever scheduled.
 void DeleteFolderTreeOrScheduleAtReboot(const std::wstring& path);

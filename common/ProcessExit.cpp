@@ -1,6 +1,7 @@
 #include "common/ProcessExit.h"
 
 #include "common/RunLog.h"
+#include "common/WorkRoot.h"
 
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ void RunBeforeExit() {
     action.swap(gBeforeExit);
   }
   if (action) action();
+  CWorkRoot::Instance().Remove();
 }
 
 void ExitInstaller(UINT code) {

@@ -16,8 +16,8 @@ inline constexpr UINT kExitCodeRefused = 1;
 // Replaces the work to do before the process ends (null for none).
 void SetBeforeExit(std::function<void()> action);
 
-// Runs the registered work once and forgets it; the normal teardown calls
-// it as its last step.
+// Runs the registered work once and forgets it, then removes the work root
+// (common/WorkRoot.h); the normal teardown calls it as its last step.
 void RunBeforeExit();
 
 // Runs the registered work, then ends the process with |code|.

@@ -6,6 +6,7 @@
 #include "Endpoints.h"
 #include "cabinet/ResourceUnpacker.h"
 #include "common/TextConvert.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ std::wstring WithExe(const std::wstring& fid) { return fid.empty() ? fid : fid +
 
 }  // namespace
 
-CProduct::CProduct() {
-  const std::wstring temp = UserTempFolder();
-  if (temp.empty()) return;
-  downloadFolder = temp + kDownloadFolderGuid + L"\\DownLoad";
-  CreateFolderTree(downloadFolder);
+bool CProduct::PlaceDownloadFolder() {
+  const std::wstring root = WorkFolder();
+  if (root.empty()) return false;
+  downloadFolder = root + kDownloadFolderGuid + L"\\DownLoad";
+  return CreateFolderTree(downloadFolder);
 }
 
 CProduct& CProduct::Instance() {

@@ -14,10 +14,14 @@
 // the UI and the engine read and write its fields directly.
 class CProduct {
  public:
-  CProduct();
+  CProduct() = default;
   virtual ~CProduct() = default;
 
   static CProduct& Instance();
+
+  // Sets the download folder in the work root (common/WorkRoot.h) and makes
+  // it; false when there is no work root or the folder cannot be made.
+  bool PlaceDownloadFolder();
 
   // Descriptor fields (Setup.ini).
   std::wstring Name;
@@ -47,6 +51,8 @@ class CProduct {
   int32_t IsBeta = 0;
   std::wstring refusalText;
   std::wstring Fid;
+  // "{5D71384B-38EA-4fe7-8C03-64840F939E27}\DownLoad" in the work root,
+  // set and made by PlaceDownloadFolder once the root exists.
   std::wstring downloadFolder;
   std::wstring descriptorPath;
   const std::wstring descriptorDefault = L"";

@@ -9,6 +9,7 @@
 #include "common/FileSystem.h"
 #include "common/FolderTree.h"
 #include "common/PrivateFolder.h"
+#include "common/WorkRoot.h"
 #include "trust/DescriptorSignature.h"
 #include "config/Product.h"
 #include "cabinet/CabinetExtract.h"
@@ -48,9 +49,9 @@ std::wstring CConfigurationStage::Address() const {
 }
 
 std::wstring CConfigurationStage::MakeSavePath() {
-  const std::wstring temp = UserTempFolder();
+  const std::wstring root = WorkFolder();
   wchar_t path[MAX_PATH];
-  if (temp.empty() || !GetTempFileNameW(temp.c_str(), L"!@tmpini%^&", 0, path)) {
+  if (root.empty() || !GetTempFileNameW(root.c_str(), L"!@tmpini%^&", 0, path)) {
     return std::wstring();
   }
   DeleteFileW(path);
@@ -99,8 +100,9 @@ bool CConfigurationStage::OnDownloaded(const std::wstring& savePath, uint32_t el
   statistics_.SendInstStatEx(kEventConfigDownloaded, L"");
   const std::wstring folder = savePath + L".dir";
   bool read = false;
-  // The name can be guessed and prepared by another process: what stands
-  // there goes (a link without being followed), and a new folder is made.
+  // In the work root nobody else can have prepared the name; whatever
+  // stands there still goes (a link without being followed), and a new
+  // folder is made.
   if (RecreatePrivateFolder(folder) && ExtractCabinetToFolder(savePath, folder, CabinetLimits())) {
     DeleteFileW(savePath.c_str());
     read = ReadVerifiedDescriptor(folder);

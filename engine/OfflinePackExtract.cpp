@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/FileSystem.h"
+#include "common/WorkRoot.h"
 #include "cabinet/ResourceUnpacker.h"
 #include "trust/FileSignature.h"
 
@@ -44,8 +45,8 @@ bool WritePackage(HMODULE module, std::wstring* path) {
 }  // namespace
 
 std::wstring OfflinePackFolder() {
-  const std::wstring temp = UserTempFolder();
-  return temp.empty() ? std::wstring() : temp + kFolderName + L"\\";
+  const std::wstring root = WorkFolder();
+  return root.empty() ? std::wstring() : root + kFolderName + L"\\";
 }
 
 std::wstring OfflinePackFileName() {

@@ -11,11 +11,25 @@
 #include "common/RunLog.h"
 #include "net/DirectConnection.h"
 #include "common/TextConvert.h"
+#include "common/WorkRoot.h"
 #include "net/CurlOptions.h"
 #include "net/CurlTransfer.h"
 #include "net/NetLibrary.h"
 
 namespace {
+
+// The save file, created or replaced without following a link at its name;
+// refused (INVALID_HANDLE_VALUE) where the system resolves it anywhere but
+// the save path (a folder on the way swapped for a link).
+HANDLE CreateSaveFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  if (OpensAt(file, path)) return file;
+  runlog::Write(L"download", L"the save file resolves elsewhere than " + path);
+  CloseHandle(file);
+  return INVALID_HANDLE_VALUE;
+}
 
 using namespace curl_option;
 
@@ -75,8 +89,7 @@ struct DirectTransfer {
     if (!task->WithinBounds(task->directWritten_ + bytes, DeclaredLength(task))) return 0;
     task->directWritten_ += bytes;
     if (task->outputFile_ == INVALID_HANDLE_VALUE) {
-      task->outputFile_ = CreateFileW(task->savePath_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      task->outputFile_ = CreateSaveFile(task->savePath_);
       if (task->outputFile_ == INVALID_HANDLE_VALUE) {
         task->outputFile_ = nullptr;  // creation failed: drop everything
       }

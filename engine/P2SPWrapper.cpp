@@ -2,6 +2,7 @@
 
 #include "common/FileSystem.h"
 #include "common/TextConvert.h"
+#include "common/WorkRoot.h"
 #include "trust/TrustedFile.h"
 #include "cabinet/ResourceUnpacker.h"
 
@@ -32,10 +33,10 @@ bool CP2SPWrapper::LoadEngine() {
       folder + (folder.back() == L'\\' ? L"" : L"\\") + L"liveupdatelog";
   CreateFolderTree(logFolder);
   const bool loaded = LoadEngineFrom(folder + L"\\OrvP2SP.dll");
-  ScheduleDeleteAtReboot(dllPath_);
-  ScheduleDeleteAtReboot(folder + L"\\liveupdatelog\\P2SP_Orvinstaller.log");
-  ScheduleDeleteAtReboot(logFolder);
-  ScheduleDeleteAtReboot(folder);
+  ScheduleDeleteInWorkRoot(dllPath_);
+  ScheduleDeleteInWorkRoot(folder + L"\\liveupdatelog\\P2SP_Orvinstaller.log");
+  ScheduleDeleteInWorkRoot(logFolder);
+  ScheduleDeleteInWorkRoot(folder);
   return loaded;
 }
 

@@ -74,6 +74,10 @@ HANDLE StartProcess(const std::wstring& path, const std::wstring& parameters) {
   info.lpVerb = L"open";
   info.lpFile = path.c_str();
   info.lpParameters = parameters.c_str();
+  // The setup works in its own folder in the work root, not in the
+  // installer's working folder.
+  const std::wstring folder = FolderPart(path);
+  info.lpDirectory = folder.c_str();
   info.nShow = SW_SHOW;
   if (!ShellExecuteExW(&info)) return nullptr;
   return info.hProcess;

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "common/FileHold.h"
+#include "common/FileSystem.h"
 #include "common/FolderTree.h"
 #include "common/Handle.h"
 #include "common/OpenInBrowser.h"
@@ -49,6 +50,8 @@ bool StartViewer(const std::wstring& viewer, const std::wstring& parameters) {
   info.lpVerb = L"open";
   info.lpFile = viewer.c_str();
   info.lpParameters = parameters.c_str();
+  const std::wstring folder = FolderPart(viewer);  // its folder in the work root
+  info.lpDirectory = folder.c_str();
   info.nShow = SW_SHOW;
   const bool started = ShellExecuteExW(&info) != FALSE;
   CHandle process(info.hProcess);

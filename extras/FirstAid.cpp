@@ -12,6 +12,9 @@
 #include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/Module.h"
+#include "common/RunLog.h"
+#include "common/PrivateFolder.h"
+#include "common/WorkRoot.h"
 #include "common/SystemLibrary.h"
 #include "common/ClientRegistration.h"
 #include "trust/TrustedFile.h"
@@ -35,17 +38,53 @@ std::wstring ClientFolder() {
   return folder;
 }
 
-void WritePromptSetting() {
-  const std::wstring folder = UserAppDataFolder() + L"OrvPurgex";
-  CreateFolderTree(folder);
-  WritePrivateProfileStringW(L"Main", L"PromptCP", L"0", (folder + L"\\Purgex.ini").c_str());
+constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// |path| opened without following a link, with data access and without
+// delete sharing: while it is held nobody can rename or replace it (nor,
+// for a folder, a folder above it).
+CHandle HoldWithoutLinks(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags) {
+  return CHandle(CreateFileW(path.c_str(), access, kHeldSharing, nullptr, disposition,
+                             flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// A fresh "{GUID}.tmp" folder in the application-data folder with a copy
-// of the tool; empty when none could be made.
+bool IsPlain(HANDLE handle, bool folder) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  const bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return folder ? isFolder : !isFolder && info.nNumberOfLinks == 1;
+}
+
+// The tool reads its prompt setting from the user's application-data
+// folder, which the user (and so an attacker) may change: the folder and
+// the file are opened without following links, must be plain and at their
+// paths (one name for the file), and are held while the setting is written,
+// so that it lands in that file or nowhere.
+void WritePromptSetting() {
+  const std::wstring appData = UserAppDataFolder();
+  if (appData.empty()) return;
+  const std::wstring folder = appData + L"OrvPurgex";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const CHandle heldFolder =
+      HoldWithoutLinks(folder, FILE_LIST_DIRECTORY, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  const std::wstring ini = folder + L"\\Purgex.ini";
+  const CHandle heldFile = heldFolder.Valid() && IsPlain(heldFolder.Get(), true) &&
+                                   OpensAt(heldFolder.Get(), folder)
+                               ? HoldWithoutLinks(ini, FILE_READ_DATA, OPEN_ALWAYS, 0)
+                               : CHandle();
+  if (!heldFile.Valid() || !IsPlain(heldFile.Get(), false) || !OpensAt(heldFile.Get(), ini)) {
+    runlog::Write(L"first-aid", L"prompt setting not written: " + ini + L" is not a plain file there");
+    return;
+  }
+  WritePrivateProfileStringW(L"Main", L"PromptCP", L"0", ini.c_str());
+}
+
+// A fresh "{GUID}.tmp" folder in the work root with a copy of the tool;
+// empty when none could be made.
 std::wstring CopyToFreshFolder(const std::wstring& tool) {
   std::wstring folder;
-  if (!FreshTempName(UserAppDataFolder(), &folder) || !CreateFolderTree(folder)) return L"";
+  if (!FreshTempName(WorkFolder(), &folder) || !CreatePrivateFolder(folder)) return L"";
   const std::wstring copy = folder + L"\\Purgex.exe";
   return CopyFileW(tool.c_str(), copy.c_str(), FALSE) ? copy : L"";
 }
@@ -81,7 +120,9 @@ std::wstring FirstAidCabinetUrl() {
 bool DownloadToolCabinet(std::wstring* cabPath, unsigned limitMs) {
   auto download = std::make_shared<Download>();
   download->url = FirstAidCabinetUrl();
-  download->path = UserTempFolder() + NewGuidText() + L".cab";
+  const std::wstring root = WorkFolder();
+  if (root.empty()) return false;
+  download->path = root + NewGuidText() + L".cab";
   // The worker keeps its own share: a download cut at the limit is left to
   // end on its own rather than killed inside the system's libraries.
   auto* share = new std::shared_ptr<Download>(download);
@@ -113,8 +154,9 @@ bool RunFirstAidTool() {
   }
   std::wstring cab;
   if (!DownloadToolCabinet(&cab) || !FileExists(cab)) return false;
-  const std::wstring folder = UserTempFolder() + NewGuidText();
-  const bool extracted = CreateFolderTree(folder) && ExtractCabinetToFolder(cab, folder);
+  const std::wstring root = WorkFolder();
+  const std::wstring folder = root.empty() ? root : root + NewGuidText();
+  const bool extracted = !folder.empty() && CreatePrivateFolder(folder) && ExtractCabinetToFolder(cab, folder);
   DeleteFileW(cab.c_str());
   if (!extracted || !FileExists(folder + L"\\Purgex.exe")) return false;
   return StartToolFromFolder(folder);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/FileSystem.h"
+#include "common/WorkRoot.h"
 #include "common/PrivateFolder.h"
 #include "trust/TrustedFile.h"
 #include "cabinet/ResourceUnpacker.h"
@@ -16,8 +17,8 @@ constexpr long kGlobalInitFlags = 2;  // CURL_GLOBAL_WIN32
 }  // namespace
 
 std::wstring InstallerTempFolder() {
-  const std::wstring temp = UserTempFolder();
-  return temp.empty() ? temp : temp + kFolderGuid;
+  const std::wstring root = WorkFolder();
+  return root.empty() ? root : root + kFolderGuid;
 }
 
 CNetLibrary& CNetLibrary::Instance() {
@@ -44,8 +45,8 @@ bool CNetLibrary::Load() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (state_ != kNotTried) return state_ == kLoaded;
   const std::wstring folder = InstallerTempFolder();
-  // The name is fixed: another process may have made the folder and put
-  // libraries there for ours to import. A new private folder every time.
+  // A new private folder every time, in the work root: nobody but the
+  // administrators can put a library there for ours to import.
   if (folder.empty() || !RecreatePrivateFolder(folder) ||
       !UnpackResourceInto(nullptr, L"DLL", kLibraryResourceId, folder) ||
       !FileExists(folder + L"\\OrvNetBase.dll")) {

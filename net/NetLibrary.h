@@ -84,5 +84,7 @@ class CNetLibrary {
   std::atomic<bool> closing_{false};
 };
 
-// The installer's temporary folder for carried libraries and packages.
+// The folder of the carried network library and of the package downloads,
+// "{5D71384B-38EA-4fe7-8C03-64840F939E27}" in the work root (common/WorkRoot.h);
+// empty when there is no work root.
 std::wstring InstallerTempFolder();

@@ -39,6 +39,7 @@ enum StringId : unsigned {
   kStrTempFolderRepairFailed = 192,
   kStrTempFolderNotRepaired = 193,
   kStrCommonFontFace = 194,         // base face of the named fonts ("宋体")
+  kStrWorkRootFailed = 195,         // no folder to work in that only administrators can change
   kStrPathHoldsClientFolder = 197,  // code 10
   kStrPathNotEmpty = 198,           // code 11
   kStrPathBitLocker = 199,          // code 12; the start page's help link completes it

@@ -6,6 +6,7 @@
 #include "cabinet/ResourceUnpacker.h"
 #include "common/Handle.h"
 #include "common/RunLog.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ bool CImage::LoadPngViaFile(unsigned id) {
     return false;
   }
   std::wstring path;
-  if (FreshTempName(UserTempFolder(), &path) && WriteFreshFile(path, bytes)) {
+  if (FreshTempName(WorkFolder(), &path) && WriteFreshFile(path, bytes)) {
     // The file is held (nobody may write, rename or delete it) and what it
     // holds is compared with the resource before GDI+ reads it, so a file
     // swapped in between is never decoded.

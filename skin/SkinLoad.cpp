@@ -63,6 +63,28 @@ void AttachMainThread(UiLibrary& library) {
   if (library.club) library.club->Attach();
 }
 
+// Makes |folder| the working folder while it lives, then restores the one
+// before.
+class CWorkingFolder {
+ public:
+  explicit CWorkingFolder(const std::wstring& folder) {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed > 0) {
+      before_.assign(needed, L'\0');
+      before_.resize(GetCurrentDirectoryW(needed, &before_[0]));
+    }
+    SetCurrentDirectoryW(folder.c_str());
+  }
+  ~CWorkingFolder() {
+    if (!before_.empty()) SetCurrentDirectoryW(before_.c_str());
+  }
+  CWorkingFolder(const CWorkingFolder&) = delete;
+  CWorkingFolder& operator=(const CWorkingFolder&) = delete;
+
+ private:
+  std::wstring before_;
+};
+
 bool GiveSkin(ui::IRoot* root, const std::wstring& themes) {
   CComPtr<IUnknown> manager;
   if (FAILED(root->GetSkinManager(manager.Receive())) || !manager) return false;
@@ -86,8 +108,10 @@ bool GiveSkin(ui::IRoot* root, const std::wstring& themes) {
 bool LoadSkinIntoUiLibrary() {
   if (SkinUnpackFolder().empty()) return Fail(L"the skin was not unpacked");
   const std::wstring themes = ThemesFolder();
-  // The theme description names its pictures relative to this folder.
-  SetCurrentDirectoryW(themes.c_str());
+  // The theme description names its pictures relative to this folder; the
+  // library reads the theme and the package whole while it takes them, and
+  // the installer's own working folder comes back afterwards.
+  const CWorkingFolder working(themes);
   UiLibrary& library = Library();
   if (!CreateRoot(library)) return Fail(L"no root object");
   AttachMainThread(library);

@@ -4,6 +4,7 @@
 
 #include "common/FileSystem.h"
 #include "common/PrivateFolder.h"
+#include "common/WorkRoot.h"
 #include "skin/SkinFolders.h"
 #include "cabinet/ResourceUnpacker.h"
 
@@ -14,32 +15,17 @@ constexpr unsigned kSkinResourceId = 324;
 
 bool UnpackInto(const std::wstring& base) {
   if (base.empty()) return false;
-  // The name is fixed: whatever stands there (an earlier run's folder, or
-  // anything another process put there) goes, and a new folder is made.
+  // The name is fixed: whatever stands there goes, and a new folder is made.
   const std::wstring target = base + kFolderName;
   return RecreatePrivateFolder(target) &&
          UnpackResourceInto(nullptr, L"CAB", kSkinResourceId, target, base);
 }
 
-void ScheduleDeletes(const std::wstring& target) {
-  for (const wchar_t* part : {L"\\themes\\NewInstallAir\\NewInstallAir.ui",
-                              L"\\themes\\theme_NewInstallAir.xml", L"\\themes\\NewInstallAir",
-                              L"\\themes", L"\\sites.dll", L""}) {
-    ScheduleDeleteAtReboot(target + part);
-  }
-}
-
-}  // namespace
-
-namespace {
-
+// In the work root only: a folder the user can change is no place for a
+// library the installer loads.
 std::wstring UnpackSomewhere() {
-  const std::wstring temp = UserTempFolder();
-  if (UnpackInto(temp)) return temp + kFolderName;
-  const std::wstring appData = UserAppDataFolder();
-  if (!UnpackInto(appData)) return std::wstring();
-  ScheduleDeletes(appData + kFolderName);
-  return appData + kFolderName;
+  const std::wstring root = WorkFolder();
+  return UnpackInto(root) ? root + kFolderName : std::wstring();
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "common/ProcessExit.h"
 #include "common/RunLog.h"
 #include "common/System.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -98,7 +99,17 @@ void CStartupSteps::StartServices() {
   gdip::Api();
   graphics_ = std::make_unique<CGdiplusInitializer>();
 }
-bool CStartupSteps::CheckTempFolder() { return ::CheckTempFolder(); }
+// The temporary folder, then the work root everything below is unpacked,
+// downloaded and started in, and the download folder in it.
+bool CStartupSteps::CheckTempFolder() {
+  if (!::CheckTempFolder()) return false;
+  if (CWorkRoot::Instance().Make() && CProduct::Instance().PlaceDownloadFolder()) return true;
+  runlog::Write(L"start", L"no work root: the installer cannot go on");
+  // Shown even in a silent run, as the engine's failure is: nothing can be
+  // installed.
+  ShowMessage(kStrWorkRootFailed);
+  return false;
+}
 bool CStartupSteps::CheckDownloadAddresses() {
   for (unsigned id : {kStrPackageUrl, kStrBetaPackageUrl, kStrConfigCabUrl}) {
     const std::wstring address = LoadResourceString(id);

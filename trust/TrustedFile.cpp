@@ -157,6 +157,11 @@ bool RunTrusted(const std::wstring& path, const std::wstring& parameters) {
   info.fMask = SEE_MASK_FLAG_NO_UI;
   info.lpFile = full.c_str();
   info.lpParameters = parameters.c_str();
+  // Its own folder as the working folder, never the installer's (which may
+  // be the user's Downloads): what it loads by bare name is not looked for
+  // where the user can plant it.
+  const std::wstring folder = FolderPart(full);
+  info.lpDirectory = folder.c_str();
   info.nShow = SW_SHOW;
   return ShellExecuteExW(&info) != FALSE;
 }

@@ -12,6 +12,7 @@
 #include "common/RunLog.h"
 #include "common/System.h"
 #include "common/TextConvert.h"
+#include "common/WorkRoot.h"
 #include "config/CommandParser.h"
 #include "config/Product.h"
 #include "controls/MessageBox.h"
@@ -229,7 +230,7 @@ void CInstallPage::StartDownload() {
     alternateUsed_ = true;
   }
   const std::wstring folder =
-      RunsFromEdgeDownloadCache() ? UserTempFolder() : product.downloadFolder;
+      RunsFromEdgeDownloadCache() ? WorkFolder() : product.downloadFolder;
   // The download folder sits in the network library's folder, which is made
   // anew when the library is unpacked: it may have to be made again.
   CreateFolderTree(folder);
@@ -435,7 +436,7 @@ void CInstallPage::OnSuccess(bool byCopyData) {
   if (!gSuccessHandled[byCopyData ? 1 : 0].compare_exchange_strong(expected, 1)) return;
   runlog::Write(L"install", L"the setup reports success");
   if (owner_ && owner_->IsTempPackage() && FileExists(savePath_)) {
-    MoveFileExW(savePath_.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    ScheduleDeleteInWorkRoot(savePath_);
   }
   if (setupPercent_ <= static_cast<int>(kNearlyDonePercent)) {
     setupPercent_ = 100;

@@ -9,6 +9,7 @@
 #include "common/FileSystem.h"
 #include "common/RunLog.h"
 #include "common/System.h"
+#include "common/WorkRoot.h"
 #include "config/CommandParser.h"
 #include "config/Product.h"
 #include "controls/MessageBox.h"
@@ -102,15 +103,18 @@ bool RunsFromInternetCache() {
   return OwnModulePath().find(cache) != std::wstring::npos;
 }
 
-// The temporary folder when its drive has room, else the first drive root
-// that has; empty when none has.
+// The work root when its drive has room, else a new folder for the
+// administrators only in the root of the first drive that has (a drive's
+// root folder is the user's to change); empty when none has.
 std::wstring FolderWithRoomForPackage() {
-  const std::wstring temp = UserTempFolder();
-  if (!temp.empty() && HasRoomForPackage(temp)) return temp;
+  const std::wstring work = WorkFolder();
+  if (!work.empty() && HasRoomForPackage(work)) return work;
   std::vector<std::wstring> roots;
   if (!LogicalDriveRoots(roots)) return std::wstring();
   for (const std::wstring& root : roots) {
-    if (HasRoomForPackage(root)) return root;
+    if (!HasRoomForPackage(root)) continue;
+    const std::wstring folder = CWorkRoot::Instance().MakeOnDrive(root);
+    if (!folder.empty()) return folder;
   }
   return std::wstring();
 }

@@ -1,7 +1,9 @@
 #!/bin/bash
 # A small disk for the Wine session: a tmpfs of SIZE_MIB MiB mounted at
 # FOLDER on the host and mapped as drive LETTER in the session's prefix, for
-# the runs that need a full disk. CTest runs "mount" as a fixture's set-up
+# the runs that need a full disk. The session's system temporary folder
+# (C:\windows\temp, where the installer makes its work root) is bound to the
+# folder "windows-temp" on it while it is mounted. CTest runs "mount" as a fixture's set-up
 # and "unmount" as its clean-up, so nothing stays mounted or mapped after
 # the tests, whatever became of them.
 #
@@ -38,6 +40,15 @@ unmap() {
   rm -f "$link"
 }
 
+# The bind of the session's system temporary folder, when there is one.
+unbind_system_temp() {
+  local prefix=$1 target="$1/drive_c/windows/temp"
+  while findmnt -n -M "$target" >/dev/null 2>&1; do
+    umount "$target" 2>/dev/null || umount -l "$target" || return 1
+  done
+  return 0
+}
+
 # Every mount of ours at FOLDER (a killed run may have left more than one).
 release() {
   local folder=$1 tries
@@ -61,6 +72,7 @@ do_mount() {
   prefix=$(session_prefix) || die "no Wine session"
   link="$prefix/dosdevices/${letter,,}:"
   unmap "$link" "$folder" || die "drive ${letter}: is mapped to something else"
+  unbind_system_temp "$prefix" || die "a stale bind of the system temporary folder stays"
   release "$folder" || die "a stale mount at $folder could not be taken away"
   rm -f "$folder.unavailable"
   mkdir -p "$folder" || die "cannot make $folder"
@@ -73,7 +85,10 @@ do_mount() {
   fi
   [ -e "$link" ] && { release "$folder"; die "drive ${letter}: is already mapped in $prefix"; }
   ln -s "$folder" "$link" || { release "$folder"; die "cannot map drive ${letter}:"; }
-  echo "small disk: ${size} MiB at $folder, drive ${letter}: in $prefix"
+  mkdir -p "$folder/windows-temp" "$prefix/drive_c/windows/temp"
+  mount --bind "$folder/windows-temp" "$prefix/drive_c/windows/temp" \
+    || { unmap "$link" "$folder"; release "$folder"; die "cannot bind the system temporary folder"; }
+  echo "small disk: ${size} MiB at $folder, drive ${letter}: and C:\\windows\\temp in $prefix"
 }
 
 do_unmount() {
@@ -81,6 +96,7 @@ do_unmount() {
   # The session may be gone already; its prefix goes with it then.
   local status=0
   if prefix=$(session_prefix 2>/dev/null); then
+    unbind_system_temp "$prefix" || status=1
     unmap "$prefix/dosdevices/${letter,,}:" "$folder" || status=1
   fi
   release "$folder" || die "$folder is still mounted"

@@ -20,6 +20,22 @@ std::wstring Installer(const std::wstring& name) {
   return testfiles::Beside(name);
 }
 
+std::wstring WorkRootOf(const std::string& log) {
+  const std::string key = "work-root: ";
+  for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+    const size_t start = at + key.size();
+    const size_t end = log.find(": made", start);
+    const size_t line = log.find_first_of("\r\n", start);
+    if (end == std::string::npos || end > line) continue;
+    const std::string path = log.substr(start, end - start);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), &wide[0], n);
+    return wide;
+  }
+  return std::wstring();
+}
+
 std::string ReadText(const std::wstring& path) {
   if (!FileExists(path)) return "(" + std::string(path.begin(), path.end()) + " missing)";
   std::string text = "(" + std::string(path.begin(), path.end()) + " not readable)";

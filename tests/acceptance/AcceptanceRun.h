@@ -52,6 +52,10 @@ inline constexpr DWORD kEndedByTest = 0xDEAD;
 // (kEndedByTest when it had to be ended).
 DWORD ExitCodeOf(const CHandle& process, DWORD limitMs = kRunLimitMs);
 
+// The work root a run's log names ("work-root: <path>: made ..."), with a
+// trailing backslash; empty when the log names none.
+std::wstring WorkRootOf(const std::string& log);
+
 // |text| of plain ASCII as a narrow string.
 std::string Narrow(const std::wstring& text);
 

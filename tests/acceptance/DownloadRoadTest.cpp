@@ -4,9 +4,13 @@
 // the direct connection let it down. Each run ends with the demo client
 // removed.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Endpoints.h"
@@ -16,6 +20,7 @@
 #include "resources/Codes.h"
 #include "tests/acceptance/AcceptanceRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FolderLink.h"
 #include "tests/support/SimulatorClient.h"
 
 namespace acceptance {
@@ -87,12 +92,6 @@ std::set<std::string> FilePaths() {
   return paths;
 }
 
-// The fixed folders a run leaves in the temporary folder: the skin's and
-// the network library's (in lower case).
-constexpr wchar_t kLibraryFolder[] = L"{5D71384B-38EA-4fe7-8C03-64840F939E27}";
-const std::set<std::wstring> kKeptTempFolders = {L"{a44b7723-4283-41b8-b9c0-6b1983c61382}.tmp",
-                                                 L"{5d71384b-38ea-4fe7-8c03-64840f939e27}"};
-
 // The names in |folder| (with its trailing backslash).
 std::set<std::wstring> Names(const std::wstring& folder) {
   std::set<std::wstring> names;
@@ -108,6 +107,71 @@ std::set<std::wstring> Names(const std::wstring& folder) {
 }
 
 std::set<std::wstring> TempNames() { return Names(UserTempFolder()); }
+
+// Another process of the same user, unelevated, during a whole run: it can
+// change everything in the user's temporary and application-data folders.
+// Whatever the run makes there it records, and a folder it takes away at
+// once and puts a link to its own victim folder in its place, so that
+// whatever the installer writes, unpacks or deletes there next would land
+// in (or be taken from) the victim folder.
+class CSameUserAttacker {
+ public:
+  explicit CSameUserAttacker(const std::wstring& victim) : victim_(victim) {
+    for (const std::wstring& base : {UserTempFolder(), UserAppDataFolder()}) {
+      bases_.push_back({base, Names(base)});
+    }
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~CSameUserAttacker() { Stop(); }
+  CSameUserAttacker(const CSameUserAttacker&) = delete;
+  CSameUserAttacker& operator=(const CSameUserAttacker&) = delete;
+
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // What the run made in the user's folders, as the attacker found it.
+  std::vector<std::wstring> Found() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return found_;
+  }
+
+ private:
+  struct Base {
+    std::wstring folder;
+    std::set<std::wstring> before;
+  };
+
+  void Watch() {
+    while (!stop_) {
+      for (Base& base : bases_) {
+        for (const std::wstring& name : Names(base.folder)) {
+          if (base.before.count(name)) continue;
+          base.before.insert(name);  // once for each name
+          Take(base.folder + name);
+        }
+      }
+      Sleep(5);
+    }
+  }
+
+  void Take(const std::wstring& path) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      found_.push_back(path);
+    }
+    if (!FolderExists(path) || !MoveFileW(path.c_str(), (path + L".taken").c_str())) return;
+    links_.push_back(std::make_unique<CFolderLink>(path, victim_));
+  }
+
+  std::wstring victim_;
+  std::vector<Base> bases_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::wstring> found_;
+  std::vector<std::unique_ptr<CFolderLink>> links_;
+  std::thread thread_;
+};
 
 // What is scheduled for deletion at the next restart, as one text.
 std::wstring PendingDeletions() {
@@ -126,6 +190,29 @@ std::wstring PendingDeletions() {
   RegCloseKey(key);
   std::replace(text.begin(), text.end(), L'\0', L'\n');
   return text;
+}
+
+// The paths scheduled for deletion at the next restart, one an entry.
+std::vector<std::wstring> PendingDeletionList() {
+  std::vector<std::wstring> list;
+  const std::wstring text = PendingDeletions();
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find(L'\n', at);
+    const std::wstring entry = text.substr(at, end == std::wstring::npos ? end : end - at);
+    if (!entry.empty()) list.push_back(entry);
+    if (end == std::wstring::npos) break;
+    at = end + 1;
+  }
+  return list;
+}
+
+// The scheduled deletions that were not there in |before|.
+std::vector<std::wstring> NewPendingDeletions(const std::vector<std::wstring>& before) {
+  std::vector<std::wstring> added;
+  for (const std::wstring& entry : PendingDeletionList()) {
+    if (std::find(before.begin(), before.end(), entry) == before.end()) added.push_back(entry);
+  }
+  return added;
 }
 
 std::wstring Lower(std::wstring text) {
@@ -192,6 +279,7 @@ class DownloadRoad : public InstallRun {
 // and no temporary folder of the run left behind.
 TEST_F(DownloadRoad, TypicalSilentRunSendsReportsFetchesAndCleansUp) {
   const std::set<std::wstring> before = TempNames();
+  const std::vector<std::wstring> pendingBefore = PendingDeletionList();
   const DWORD code = Run(L"/S");
   ExpectInstalled(code);
   const std::string log = Log();
@@ -225,18 +313,38 @@ TEST_F(DownloadRoad, TypicalSilentRunSendsReportsFetchesAndCleansUp) {
   const std::string rule = kRuleName;
   EXPECT_EQ(ReadText(firewallTrace_), "add " + rule + "\nremove " + rule + "\n");
 
-  // Whatever else the run left in the temporary folder (the engine's
-  // folder) is on its way out at the next restart. The two fixed folders
-  // stay: the skin, emptied by the next run, and the network library's with
-  // the downloaded package (no placeholder package left beside them).
-  const std::wstring pending = Lower(PendingDeletions());
+  // The run worked in its work root in the system's temporary folder:
+  // nothing of it is left in the user's temporary folder, and what it
+  // scheduled for deletion at the next restart (the libraries still loaded
+  // at its end) all lies in that root, so no name the user can change.
+  const std::wstring root = Lower(WorkRootOf(log));
+  ASSERT_FALSE(root.empty()) << log;
+  EXPECT_NE(root.find(L"\\windows\\temp\\orventinstaller.{"), std::wstring::npos) << Narrow(root);
   for (const std::wstring& name : TempNames()) {
-    if (before.count(name) || kKeptTempFolders.count(Lower(name))) continue;
-    EXPECT_NE(pending.find(Lower(name)), std::wstring::npos)
-        << Narrow(name) << " is left in the temporary folder";
+    EXPECT_TRUE(before.count(name)) << Narrow(name) << " is left in the temporary folder";
   }
-  const std::wstring library = UserTempFolder() + kLibraryFolder + L"\\";
-  EXPECT_EQ(Names(library), (std::set<std::wstring>{L"DownLoad", L"OrvNetBase.dll"}));
+  for (const std::wstring& entry : NewPendingDeletions(pendingBefore)) {
+    const std::wstring path = Lower(entry.substr(entry.rfind(L"\\??\\", 0) == 0 ? 4 : 0));
+    EXPECT_EQ(path.rfind(root.substr(0, root.size() - 1), 0), 0u)
+        << Narrow(entry) << " is scheduled outside the work root";
+  }
+}
+
+// A same-user attacker swapping every folder the run makes in the user's
+// temporary and application-data folders for a link: the run makes none
+// there (all its work is in its work root), installs, and nothing reaches
+// the attacker's folder.
+TEST_F(DownloadRoad, ASameUserAttackerFindsNothingOfTheRunToSwap) {
+  testfiles::CTempFolder victim;
+  testfiles::Write(victim.File(L"keep.txt"), {'k'});
+  CSameUserAttacker attacker(victim.Path());
+  const DWORD code = Run(L"/S");
+  attacker.Stop();
+  ExpectInstalled(code);
+  std::string found;
+  for (const std::wstring& path : attacker.Found()) found += Narrow(path) + "\n";
+  EXPECT_EQ(found, "") << "the run worked where the user can change things";
+  EXPECT_EQ(Names(WithBackslash(victim.Path())), std::set<std::wstring>{L"keep.txt"});
 }
 
 // Setup.ini signed and changed afterwards, or never signed: the descriptor

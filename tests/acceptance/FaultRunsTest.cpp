@@ -68,7 +68,11 @@ std::string FinishResult(const std::string& log) {
   return log.substr(start, log.find_first_of("\r\n", start) - start);
 }
 
-std::wstring SavedPackage() { return UserTempFolder() + kDownloadFolder + kSavedName; }
+// Where the run that wrote |log| saved the package, in its work root.
+std::wstring SavedPackage(const std::string& log) {
+  const std::wstring root = WorkRootOf(log);
+  return root.empty() ? root : root + kDownloadFolder + kSavedName;
+}
 
 uint64_t SizeOf(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -153,11 +157,15 @@ class FaultRuns : public InstallRun {
     EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos) << log;
   }
 
-  // The downloaded package is the site's file, byte for byte.
-  static void ExpectWholePackageSaved() {
-    ASSERT_TRUE(FileExists(SavedPackage()));
-    EXPECT_TRUE(testfiles::Read(SavedPackage()) == testfiles::Read(kPackageFile))
-        << "the saved package differs from the site's";
+  // The whole package arrived: the download ended complete with all of the
+  // site's bytes (and the setup, which ran, passed its MD5 and signature
+  // check). The package itself went with the work root at the end.
+  void ExpectWholePackageSaved() const {
+    const std::string log = Log();
+    const std::string size = std::to_string(testfiles::Read(kPackageFile).size());
+    EXPECT_NE(log.find("tag 258: complete (notification 4099), " + size + " of " + size + " bytes"),
+              std::string::npos)
+        << log;
   }
 
   // A run that could not install: exit code 1, the finish page with
@@ -227,7 +235,6 @@ TEST_F(FaultRuns, TransferFaultsEndInAWholeInstallationOrACleanFailure) {
     Fault(c.path, c.fault);
     ForgetRun();
     ForgetSetup();
-    DeleteFileW(SavedPackage().c_str());
     const CLeftoverWatch leftovers;
     const auto start = std::chrono::steady_clock::now();
     const DWORD code = RunSilent();
@@ -298,7 +305,6 @@ TEST_F(FaultRuns, StatisticsHostDownForTheWholeRunDoesNotHoldTheInstallation) {
 TEST_F(FaultRuns, KilledInTheMiddleOfADownloadTheNextRunDownloadsAgain) {
   ASSERT_TRUE(simulator::Route(std::wstring(L"path=") + kPackagePath + L"&file=" + kPackageFile +
                                L"&fault=stall&seconds=60&bytes=100000"));
-  DeleteFileW(SavedPackage().c_str());
   {
     const CHandle first = Start(L"/S");
     ASSERT_TRUE(first.Valid());
@@ -314,10 +320,11 @@ TEST_F(FaultRuns, KilledInTheMiddleOfADownloadTheNextRunDownloadsAgain) {
     WaitForSingleObject(first.Get(), 10000);
     ASSERT_TRUE(sending) << Log();
   }
+  // A killed run cannot clean up: its part stays in its work root.
+  const std::wstring part = SavedPackage(Log());
   std::printf("[ case ] killed with %llu bytes saved\n",
-              static_cast<unsigned long long>(SizeOf(SavedPackage())));
-  EXPECT_FALSE(FileExists(SavedPackage()) &&
-               testfiles::Read(SavedPackage()) == testfiles::Read(kPackageFile));
+              static_cast<unsigned long long>(SizeOf(part)));
+  EXPECT_FALSE(FileExists(part) && testfiles::Read(part) == testfiles::Read(kPackageFile));
   EXPECT_FALSE(FileExists(setupRecord_)) << "a setup was started from the part";
 
   ServeSite();
@@ -380,7 +387,7 @@ TEST_F(FaultRuns, FullDiskDuringTheDownloadEndsInACleanFailure) {
   const auto start = std::chrono::steady_clock::now();
   const DWORD code = RunSilent();
   const long long elapsed = MillisecondsSince(start);
-  const std::wstring downloadFolder = WithBackslash(temp) + kDownloadFolder;
+  const std::wstring workRoot = WorkRootOf(Log());
   const uint64_t freeAfter = FreeBytesOn(root);
   std::printf("[ case ] full disk (%llu MiB disk, %llu MiB package): exit %lu, %lld ms, "
               "%llu MiB free after\n",
@@ -391,8 +398,11 @@ TEST_F(FaultRuns, FullDiskDuringTheDownloadEndsInACleanFailure) {
   EXPECT_LT(elapsed, static_cast<long long>(kCaseLimitMs));
   // Once from the descriptor's address and once more from the built-in one.
   EXPECT_EQ(FileRequests(kPackagePath).size(), 2u) << Log();
-  EXPECT_EQ(FilesBelow(downloadFolder), "") << "a part of the package was left";
-  EXPECT_GT(freeAfter, kRoomTheInstallerAsks) << FilesBelow(temp);
+  // The work root (on the small disk, where the system's temporary folder
+  // is) went with the part in it.
+  EXPECT_NE(workRoot.find(L"\\windows\\temp\\"), std::wstring::npos) << Log();
+  EXPECT_FALSE(FileExists(workRoot + kDownloadFolder + kSavedName)) << "a part of the package was left";
+  EXPECT_GT(freeAfter, kRoomTheInstallerAsks) << FilesBelow(root);
 }
 
 // Twenty silent starts at once: one installs, every other one finds it

@@ -7,6 +7,7 @@
 
 #include "common/FolderTree.h"
 #include "tests/support/TestFiles.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ TEST(ResourceUnpacker, FailuresLeaveNoScratchFile) {
   EXPECT_EQ(CountEntries(scratch.Path()), 0u);
 }
 
-TEST(ResourceUnpacker, FreshFolderIsAGuidFolderOfTheTemporaryFolder) {
+TEST(ResourceUnpacker, FreshFolderIsAGuidFolderOfTheWorkRoot) {
   std::wstring folder;
   ASSERT_TRUE(UnpackResourceToFreshFolder(nullptr, L"TESTCAB", 501, &folder));
-  EXPECT_EQ(folder.rfind(UserTempFolder(), 0), 0u) << folder;
+  EXPECT_EQ(folder.rfind(WorkFolder(), 0), 0u) << folder;
   EXPECT_EQ(folder.substr(folder.size() - 5), L"}.tmp");
   EXPECT_EQ(Text(folder + L"\\sub\\dir\\b.txt"), "beta in a sub-folder\n");
   EXPECT_TRUE(DeleteFolderTree(folder));

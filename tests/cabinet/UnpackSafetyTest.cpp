@@ -10,6 +10,7 @@
 #include "common/FileLinks.h"
 #include "common/FileSystem.h"
 #include "common/FolderTree.h"
+#include "common/WorkRoot.h"
 #include "common/Handle.h"
 #include "cabinet/ResourceUnpacker.h"
 #include "skin/SkinUnpack.h"
@@ -74,8 +75,11 @@ TEST(UnpackSafety, AnotherProcessCannotReplaceTheScratchCabinetBeforeItIsExtract
   EXPECT_EQ(Text(target.File(L"into\\sub\\dir\\b.txt")), "beta in a sub-folder\n");
 }
 
-TEST(UnpackSafety, APlantedLinkAtTheSkinFolderIsNeverFollowed) {
-  const std::wstring fixed = UserTempFolder() + kSkinFolderName;
+// Nobody but the administrators can plant a link in the work root; should
+// one stand at the skin folder's fixed name all the same, it is never
+// followed.
+TEST(UnpackSafety, ALinkAtTheSkinFolderIsNeverFollowed) {
+  const std::wstring fixed = WorkFolder() + kSkinFolderName;
   DeleteFolderTree(fixed);
   testfiles::CTempFolder victim;
   testfiles::Write(victim.File(L"keep.txt"), {'k'});
@@ -85,18 +89,14 @@ TEST(UnpackSafety, APlantedLinkAtTheSkinFolderIsNeverFollowed) {
   const std::wstring folder = UnpackSkin();
   EXPECT_TRUE(FileExists(victim.File(L"keep.txt")));
   EXPECT_FALSE(FileExists(victim.File(L"sites.dll")));
-  // Where the link cannot be removed (Wine), the skin goes to the
-  // application-data folder instead; never through the link.
-  ASSERT_FALSE(folder.empty());
-  EXPECT_FALSE(IsLink(folder));
-  EXPECT_TRUE(FileExists(folder + L"\\sites.dll"));
+  // Where the link cannot be removed (Wine) the unpack fails instead.
   if (!RunningUnderWine()) {
     EXPECT_EQ(folder, fixed);
+    EXPECT_TRUE(FileExists(folder + L"\\sites.dll"));
   }
-  if (folder != fixed) DeleteFolderTree(folder);
 }
 
-TEST(UnpackSafety, UnpackFoldersAdmitOnlyTheUserAdministratorsAndSystem) {
+TEST(UnpackSafety, UnpackFoldersArePrivate) {
   struct Case {
     const char* name;
     std::function<std::wstring()> unpack;

@@ -6,6 +6,7 @@
 
 #include "Endpoints.h"
 #include "tests/support/TestFiles.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -143,10 +144,12 @@ TEST(CProduct, SetPackageUrlTakesTheFileIdAfterTheLastSlash) {
   EXPECT_EQ(product.Fid, L"setup.exe");
 }
 
-TEST(CProduct, DownloadFolderIsCreatedAtConstruction) {
+TEST(CProduct, DownloadFolderIsMadeInTheWorkRoot) {
   CProduct product;
-  EXPECT_NE(product.downloadFolder.find(L"\\{5D71384B-38EA-4fe7-8C03-64840F939E27}\\DownLoad"),
-            std::wstring::npos);
+  EXPECT_TRUE(product.downloadFolder.empty()) << "nothing is made before the work root";
+  ASSERT_TRUE(product.PlaceDownloadFolder());
+  EXPECT_EQ(product.downloadFolder,
+            WorkFolder() + L"{5D71384B-38EA-4fe7-8C03-64840F939E27}\\DownLoad");
   const DWORD attributes = GetFileAttributesW(product.downloadFolder.c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ TEST(EngineBridge, LoadsTheCarriedEngineFromAFreshFolder) {
   CP2SPWrapper& engine = CP2SPWrapper::Instance();
   ASSERT_TRUE(engine.LoadEngine());
   const std::wstring folder = engine.UnpackFolder();
-  EXPECT_EQ(folder.rfind(UserTempFolder(), 0), 0u) << folder;
+  EXPECT_EQ(folder.rfind(WorkFolder(), 0), 0u) << folder;
   EXPECT_EQ(folder.substr(folder.size() - 5), L"}.tmp");
   EXPECT_TRUE(FileExists(folder + L"\\OrvP2SP.dll"));
   const DWORD log = GetFileAttributesW((folder + L"\\liveupdatelog").c_str());

@@ -22,6 +22,7 @@
 #include "tests/support/SimulatorClient.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWait.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ constexpr DWORD kViewerWaitMs = 15000;
 std::set<std::wstring> TempFolders() {
   std::set<std::wstring> folders;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((UserTempFolder() + L"*.tmp").c_str(), &data);
+  HANDLE find = FindFirstFileW((WorkFolder() + L"*.tmp").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return folders;
   do {
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) folders.insert(UserTempFolder() + data.cFileName);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) folders.insert(WorkFolder() + data.cFileName);
   } while (FindNextFileW(find, &data));
   FindClose(find);
   return folders;

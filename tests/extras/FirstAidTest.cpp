@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FileSystem.h"
+#include "tests/support/FolderLink.h"
 #include "tests/support/ClientFolder.h"
 #include "tests/support/ScopedOverrides.h"
 #include "tests/support/SimulatorClient.h"
@@ -66,6 +67,27 @@ TEST_F(FirstAid, CabinetWithoutTheToolFails) {
   ASSERT_TRUE(simulator::Route(L"path=" + path + L"&file=" ORV_HOST_NO_TOOL_CAB));
   EXPECT_FALSE(RunFirstAidTool());
   EXPECT_FALSE(FileExists(marker_));
+}
+
+// The prompt setting's folder is the user's: a link put there (to a folder,
+// or at the file) never carries the setting anywhere else.
+TEST_F(FirstAid, PromptSettingIsNeverWrittenThroughALink) {
+  CClientFolder client;
+  client.Add(L"Orvsafe.exe");
+  client.Add(L"Purgex.exe", true, L"firstaid\\purgex.exe");
+  client.Register();
+  const std::wstring folder = UserAppDataFolder() + L"OrvPurgex";
+  const std::wstring aside = folder + L".aside";
+  MoveFileW(folder.c_str(), aside.c_str());
+  testfiles::CTempFolder victim;
+  {
+    CFolderLink link(folder, victim.Path());
+    ASSERT_TRUE(link.Made());
+    EXPECT_TRUE(RunFirstAidTool());
+    EXPECT_TRUE(ToolRan());
+  }
+  EXPECT_FALSE(FileExists(victim.File(L"Purgex.ini"))) << "written through the link";
+  MoveFileW(aside.c_str(), folder.c_str());
 }
 
 TEST_F(FirstAid, LegacySignedToolIsNotStarted) {

@@ -8,6 +8,7 @@
 #include "skin/Image.h"
 #include "skin/Render.h"
 #include "tests/skin/Canvas.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(Drawing, PngThroughAHeldTemporaryFileDeletedOnUnload) {
   EXPECT_EQ(strip.Width(), 16);
   const std::wstring file = strip.TemporaryFile();
   ASSERT_FALSE(file.empty());
-  EXPECT_EQ(file.rfind(UserTempFolder(), 0), 0u) << std::string(file.begin(), file.end());
+  EXPECT_EQ(file.rfind(WorkFolder(), 0), 0u) << std::string(file.begin(), file.end());
   EXPECT_TRUE(FileExists(file));
   const CHandle writer(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, 0, nullptr));

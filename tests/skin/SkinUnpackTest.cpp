@@ -4,11 +4,12 @@
 
 #include "common/FileSystem.h"
 #include "tests/support/TestFiles.h"
+#include "common/WorkRoot.h"
 
 namespace {
 
 TEST(SkinUnpack, LeftoverFolderIsEmptiedAndTheSkinUnpacked) {
-  const testfiles::CTempFolder skin(UserTempFolder() + L"{A44B7723-4283-41b8-B9C0-6B1983C61382}.tmp");
+  const testfiles::CTempFolder skin(WorkFolder() + L"{A44B7723-4283-41b8-B9C0-6B1983C61382}.tmp");
   testfiles::Write(skin.File(L"stale.txt"), {'o', 'l', 'd'});
   EXPECT_EQ(UnpackSkin(), skin.Path());
   EXPECT_FALSE(FileExists(skin.File(L"stale.txt")));

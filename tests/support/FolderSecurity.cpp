@@ -1,5 +1,7 @@
 #include "tests/support/FolderSecurity.h"
 
+#include <algorithm>
+
 #include <aclapi.h>
 #include <sddl.h>
 
@@ -84,21 +86,36 @@ testing::AssertionResult IsPrivateFolder(const std::wstring& folder) {
   const FolderDacl dacl = ReadFolderDacl(folder);
   if (!dacl.read) return testing::AssertionFailure() << "no DACL read back";
   if (!dacl.others.empty()) return testing::AssertionFailure() << "an ACE that does not allow";
+  const std::vector<std::wstring> expected = PrivateFolderSids();
   const std::wstring user = TokenUserSid();
-  bool userHasAll = false;
-  bool administrators = false;
   for (const FolderDacl::Allowed& ace : dacl.allowed) {
-    if (ace.sid != user && ace.sid != AdministratorsSid() && ace.sid != LocalSystemSid()) {
+    // Wine reads the owner's rights back as the token user's.
+    const bool wineOwner = RunningUnderWine() && ace.sid == user;
+    if (!wineOwner && std::find(expected.begin(), expected.end(), ace.sid) == expected.end()) {
       return testing::AssertionFailure() << "access for " << testing::PrintToString(ace.sid);
     }
-    userHasAll = userHasAll || (ace.sid == user && (ace.mask & FILE_ALL_ACCESS) == FILE_ALL_ACCESS);
-    administrators = administrators || ace.sid == AdministratorsSid();
   }
-  if (!userHasAll) return testing::AssertionFailure() << "the user lacks full control";
   if (RunningUnderWine()) return testing::AssertionSuccess();
   if (!dacl.isProtected) return testing::AssertionFailure() << "the DACL is not protected";
-  if (!administrators || dacl.allowed.size() != 3) {
+  if (dacl.allowed.size() != expected.size()) {
     return testing::AssertionFailure() << dacl.allowed.size() << " ACEs";
   }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (dacl.allowed[i].sid != expected[i] ||
+        (dacl.allowed[i].mask & FILE_ALL_ACCESS) != FILE_ALL_ACCESS) {
+      return testing::AssertionFailure() << "ACE " << i << " is not " << testing::PrintToString(expected[i]);
+    }
+  }
   return testing::AssertionSuccess();
+}
+
+std::vector<std::wstring> PrivateFolderSids() {
+  BYTE administrators[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof(administrators);
+  BOOL member = FALSE;
+  const bool administrator =
+      CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
+      CheckTokenMembership(nullptr, administrators, &member) && member;
+  if (administrator) return {AdministratorsSid(), LocalSystemSid()};
+  return {TokenUserSid(), AdministratorsSid(), LocalSystemSid()};
 }

@@ -25,13 +25,18 @@ FolderDacl ReadFolderDacl(const std::wstring& folder);
 // The DACL inside a security descriptor in memory.
 FolderDacl DaclOf(PSECURITY_DESCRIPTOR descriptor);
 
-// The folder's DACL admits nobody but the process token's user (with full
-// control), BUILTIN\Administrators and SYSTEM. Where the file system keeps
-// the whole descriptor (Windows) it must also be protected and list all
-// three. Wine 8 keeps no descriptors: it reads one back from the Unix mode
-// (the owner as the token's user, SYSTEM, and Everyone for the "other" bits),
-// never protected and without the administrators.
+// The folder's DACL admits nobody but those of PrivateFolderSids(). Where
+// the file system keeps the whole descriptor (Windows) it must also be
+// protected and list exactly those, with full control, in that order. Wine 8
+// keeps no descriptors: it reads one back from the Unix mode (the owner as
+// the token's user, SYSTEM, and Everyone for the "other" bits), never
+// protected and without the administrators.
 testing::AssertionResult IsPrivateFolder(const std::wstring& folder);
+
+// Who a private folder grants full control, in order, as text: the
+// administrators and SYSTEM, and first the token's user when the process has
+// no administrator rights.
+std::vector<std::wstring> PrivateFolderSids();
 
 // The SIDs a private folder grants to, as text.
 std::wstring TokenUserSid();
