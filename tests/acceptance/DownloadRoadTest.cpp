@@ -116,6 +116,8 @@ std::set<std::wstring> TempNames() { return Names(UserTempFolder()); }
 // in (or be taken from) the victim folder.
 class CSameUserAttacker {
  public:
+  static constexpr wchar_t kTakenSuffix[] = L".taken";
+
   explicit CSameUserAttacker(const std::wstring& victim) : victim_(victim) {
     for (const std::wstring& base : {UserTempFolder(), UserAppDataFolder()}) {
       bases_.push_back({base, Names(base)});
@@ -148,6 +150,7 @@ class CSameUserAttacker {
         for (const std::wstring& name : Names(base.folder)) {
           if (base.before.count(name)) continue;
           base.before.insert(name);  // once for each name
+          base.before.insert(name + kTakenSuffix);  // never its own spoils
           Take(base.folder + name);
         }
       }
@@ -160,7 +163,7 @@ class CSameUserAttacker {
       std::lock_guard<std::mutex> lock(mutex_);
       found_.push_back(path);
     }
-    if (!FolderExists(path) || !MoveFileW(path.c_str(), (path + L".taken").c_str())) return;
+    if (!FolderExists(path) || !MoveFileW(path.c_str(), (path + kTakenSuffix).c_str())) return;
     links_.push_back(std::make_unique<CFolderLink>(path, victim_));
   }
 
