@@ -11,6 +11,8 @@
 
 namespace {
 
+FolderListedHook gListedHook = nullptr;
+
 // Where an entry that cannot be deleted now goes; null: nowhere.
 using LeftOver = void (*)(const std::wstring& path);
 
@@ -68,6 +70,7 @@ bool DeleteEntries(const std::wstring& folder, LeftOver leftOver) {
   WIN32_FIND_DATAW found = {};
   CFindHandle search(folder, found);
   if (!search.Valid()) return true;
+  if (gListedHook) gListedHook(folder);
   bool complete = true;
   do {
     if (IsDotEntry(found.cFileName)) continue;
@@ -100,6 +103,8 @@ bool DeleteTop(const std::wstring& path, LeftOver leftOver) {
 }  // namespace
 
 bool DeleteFolderTree(const std::wstring& path) { return DeleteTop(path, nullptr); }
+
+void SetFolderListedHookForTesting(FolderListedHook hook) { gListedHook = hook; }
 
 void DeleteFolderTreeOrScheduleAtReboot(const std::wstring& path) {
   DeleteTop(path, &ScheduleDeleteAtReboot);

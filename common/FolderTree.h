@@ -16,3 +16,8 @@ bool DeleteFolderTree(const std::wstring& path);
 // restart, except links, which are never scheduled (the restart would not
 // check what stands there by then).
 void DeleteFolderTreeOrScheduleAtReboot(const std::wstring& path);
+
+// Tests step into the moment after a folder's entries were listed and before
+// the first of them is opened; |folder| is the folder's full path.
+using FolderListedHook = void (*)(const std::wstring& folder);
+void SetFolderListedHookForTesting(FolderListedHook hook);
