@@ -3,9 +3,13 @@
 #include <string>
 
 // Removal of whole folder trees in places another process of the same user
-// can prepare (the temporary and application-data folders). Drive and share
-// roots are refused; a link (junction, symbolic link) is never entered, at
-// the top or below, but removed itself; paths of any length are followed.
+// can prepare (the temporary and application-data folders), and change while
+// they are removed. Drive and share roots are refused; a link (junction,
+// symbolic link) is never entered, at the top or below, but removed itself;
+// paths of any length are followed. Every entry is opened relative to its
+// folder's held handle and judged and deleted by its own handle, so that
+// nothing swapped in after a check is used; an entry whose handle turns out
+// to be something else (Wine opens a host link's target) is left alone.
 
 // Deletes |path| and everything below it; a link at |path| goes alone.
 // True only when everything went; false for a root, a path shorter than
