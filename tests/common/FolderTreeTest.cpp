@@ -153,6 +153,48 @@ TEST(DeleteFolderTree, NothingIsScheduledThroughALink) {
   }
 }
 
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Held by another process without delete sharing, a file or a folder cannot
+// go now: the rest goes (the folder is emptied), and what is left is
+// scheduled by its full path, below before above.
+TEST(DeleteFolderTree, WhatIsHeldElsewhereIsScheduledByItsFullPath) {
+  struct Case {
+    const wchar_t* held;
+    DWORD flags;  // folders open with backup semantics
+    std::vector<std::wstring> scheduled;
+  };
+  const Case cases[] = {
+      {L"tree\\sub\\busy.txt", 0, {L"tree\\sub\\busy.txt", L"tree\\sub", L"tree"}},
+      {L"tree\\sub", FILE_FLAG_BACKUP_SEMANTICS, {L"tree\\sub", L"tree"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.held)));
+    testfiles::CTempFolder temp;
+    CreateDirectoryW(temp.File(L"tree").c_str(), nullptr);
+    CreateDirectoryW(temp.File(L"tree\\sub").c_str(), nullptr);
+    testfiles::Write(temp.File(L"tree\\sub\\busy.txt"), {'b'});
+    testfiles::Write(temp.File(L"tree\\free.txt"), {'f'});
+    CHandle held(CreateFileW(temp.File(c.held).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, c.flags,
+                             nullptr));
+    ASSERT_TRUE(held.Valid());
+
+    CPendingDeletes pending;
+    DeleteFolderTreeOrScheduleAtReboot(temp.File(L"tree"));
+    EXPECT_TRUE(Exists(temp.File(c.held)));
+    EXPECT_FALSE(Exists(temp.File(L"tree\\free.txt")));
+    EXPECT_EQ(Exists(temp.File(L"tree\\sub\\busy.txt")), c.flags == 0);
+    const std::vector<std::wstring> added = pending.Added();
+    ASSERT_EQ(added.size(), c.scheduled.size()) << testing::PrintToString(added);
+    for (size_t i = 0; i < added.size(); ++i) {
+      EXPECT_TRUE(EndsWith(added[i], Lower(temp.File(c.scheduled[i]))))
+          << testing::PrintToString(added[i]);
+    }
+  }
+}
+
 // Another process of the user at work while the tree is removed: once
 // |listed| has been listed, it moves |swapped| away (to "away" beside it)
 // and puts a link to the victim in its place.
