@@ -36,6 +36,7 @@ constexpr ACCESS_MASK kAccessTries[] = {
 struct Entry {
   CHandle handle;
   ACCESS_MASK access = 0;
+  DWORD refused = ERROR_SUCCESS;  // why more access was refused, if it was
   BY_HANDLE_FILE_INFORMATION info = {};
   std::wstring reported;  // the file system's name of the handle
   std::wstring path;      // the full path, for what is left over and the log
@@ -110,14 +111,19 @@ bool OpenEntry(const Entry& folder, const std::wstring& name, Entry* entry) {
     error = OpenRelative(folder.handle.Get(), name, access, &entry->handle);
     entry->access = access;
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) break;
+    entry->refused = error;
   }
   if (error != ERROR_SUCCESS) {
     Log(entry->path, L"cannot be opened, left alone");
     return false;
   }
   if (!GetFileInformationByHandle(entry->handle.Get(), &entry->info) ||
-      !ReportedName(entry->handle.Get(), &entry->reported) ||
-      !IsNamedEntryOf(*entry, folder, name)) {
+      !ReportedName(entry->handle.Get(), &entry->reported)) {
+    Log(entry->path, L"its handle tells nothing, left alone");
+    return false;
+  }
+  if (!IsNamedEntryOf(*entry, folder, name)) {
+    SetLastError(kLinkRefusedError);
     Log(entry->path, L"opens as something else (a link that was followed), left alone");
     return false;
   }
@@ -135,7 +141,7 @@ bool Failed(const Entry& entry, LeftOver leftOver) {
 // other names lead to.
 bool DeleteOpened(const Entry& entry, LeftOver leftOver) {
   if (!entry.Allows(DELETE | FILE_WRITE_ATTRIBUTES)) {
-    SetLastError(ERROR_SHARING_VIOLATION);
+    SetLastError(entry.refused);
     return Failed(entry, leftOver);
   }
   if ((entry.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) && entry.info.nNumberOfLinks <= 1) {
@@ -165,12 +171,12 @@ bool RemoveEntry(const Entry& folder, const std::wstring& name, LeftOver leftOve
 // Removes every entry of the held folder; goes on after a failure and
 // reports whether all went.
 bool RemoveEntries(const Entry& folder, LeftOver leftOver) {
-  std::vector<std::wstring> names;
   if (!folder.Allows(FILE_LIST_DIRECTORY)) {
-    SetLastError(ERROR_SHARING_VIOLATION);
+    SetLastError(folder.refused);
     Log(folder.path, L"cannot be listed");
     return false;
   }
+  std::vector<std::wstring> names;
   bool complete = ListEntryNames(folder.handle.Get(), &names);
   if (!complete) Log(folder.path, L"cannot be listed to its end");
   if (gListedHook) gListedHook(folder.path);
@@ -191,7 +197,8 @@ bool RemoveOpened(const Entry& entry, LeftOver leftOver) {
 bool OpenParent(const std::wstring& folder, Entry* parent) {
   const std::size_t cut = folder.rfind(L'\\');
   parent->path = folder.substr(0, cut);
-  parent->handle.Reset(CreateFileW((parent->path + L"\\").c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+  const std::wstring open = parent->path + L"\\";
+  parent->handle.Reset(CreateFileW(open.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return parent->handle.Valid() && ReportedName(parent->handle.Get(), &parent->reported);

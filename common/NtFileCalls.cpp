@@ -16,9 +16,9 @@ constexpr NtStatus kStatusBufferOverflow = static_cast<NtStatus>(0x80000005L);
 constexpr NtStatus kStatusNoSuchFile = static_cast<NtStatus>(0xC000000FL);
 
 constexpr ULONG kObjectCaseInsensitive = 0x40;
-constexpr ULONG kOpenSynchronous = 0x00000020;     // FILE_SYNCHRONOUS_IO_NONALERT
-constexpr ULONG kOpenForBackup = 0x00004000;       // FILE_OPEN_FOR_BACKUP_INTENT
-constexpr ULONG kOpenReparsePoint = 0x00200000;    // FILE_OPEN_REPARSE_POINT
+constexpr ULONG kOpenSynchronous = 0x00000020;   // FILE_SYNCHRONOUS_IO_NONALERT
+constexpr ULONG kOpenForBackup = 0x00004000;     // FILE_OPEN_FOR_BACKUP_INTENT
+constexpr ULONG kOpenReparsePoint = 0x00200000;  // FILE_OPEN_REPARSE_POINT
 
 // FILE_INFORMATION_CLASS values.
 constexpr int kFileBasicInformation = 4;
@@ -205,7 +205,8 @@ bool ReportedName(HANDLE file, std::wstring* name) {
     std::vector<ULONG> text(bytes / sizeof(ULONG) + 2);  // length, name and room to spare
     const ULONG size = static_cast<ULONG>(text.size() * sizeof(ULONG));
     IoStatus io = {};
-    const NtStatus status = Api().queryInformation(file, &io, text.data(), size, kFileNameInformation);
+    const NtStatus status =
+        Api().queryInformation(file, &io, text.data(), size, kFileNameInformation);
     const ULONG length = text[0];  // FILE_NAME_INFORMATION.FileNameLength
     if (status == kStatusBufferOverflow && length <= kNameLimitBytes) {
       bytes = length;

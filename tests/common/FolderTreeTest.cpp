@@ -154,7 +154,8 @@ TEST(DeleteFolderTree, NothingIsScheduledThroughALink) {
 }
 
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Held by another process without delete sharing, a file or a folder cannot
