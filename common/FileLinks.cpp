@@ -1,6 +1,7 @@
 #include "common/FileLinks.h"
 
 #include "common/Handle.h"
+#include "common/NtFileCalls.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool IsLink(const std::wstring& path) {
 
 bool RemoveLink(const std::wstring& path) {
   const std::wstring link = WithoutTrailingSeparators(path);
-  CHandle handle(CreateFileW(link.c_str(), FILE_READ_ATTRIBUTES,
+  CHandle handle(CreateFileW(link.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                              nullptr));
@@ -30,8 +31,7 @@ bool RemoveLink(const std::wstring& path) {
   if (!GetFileInformationByHandle(handle.Get(), &info) || !IsLinkAttributes(info.dwFileAttributes)) {
     return false;
   }
-  // Both calls act on the name and neither enters a folder: were the link
-  // swapped in the meantime, at worst an empty folder would go.
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryW(link.c_str()) != FALSE;
-  return DeleteFileW(link.c_str()) != FALSE;
+  // Deleted by the handle that showed the link: whatever stands at the path
+  // by now, only the link goes.
+  return DeleteByHandle(handle.Get());
 }

@@ -19,8 +19,9 @@ bool IsLinkAttributes(DWORD attributes);
 // is there.
 bool IsLink(const std::wstring& path);
 
-// Removes the link at |path|, never what it points to. Only a handle that
-// still reports the link itself proves that: where the file system opens the
-// target instead (Wine with a host symbolic link), nothing is removed and the
-// answer is false, as it is for anything that is not a link.
+// Removes the link at |path|, never what it points to, by the handle that
+// showed it to be a link. Only a handle that reports the link itself proves
+// that: where the file system opens the target instead (Wine with a host
+// symbolic link), nothing is removed and the answer is false, as it is for
+// anything that is not a link.
 bool RemoveLink(const std::wstring& path);

@@ -13,6 +13,10 @@
 // 0, which a deployment script reads as success.
 inline constexpr UINT kExitCodeRefused = 1;
 
+// The exit code when an exception escapes (startup/TerminateHandler.cpp):
+// never 0 either.
+inline constexpr UINT kExitCodeEscapedException = 1;
+
 // Replaces the work to do before the process ends (null for none).
 void SetBeforeExit(std::function<void()> action);
 

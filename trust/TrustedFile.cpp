@@ -96,8 +96,13 @@ bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, boo
   if (!held.Valid() || held.Path() != path) held.Open(path);
   if (QuerySelfProtection(GetCurrentProcessId()) != 0) return true;
   if (checkExists && !PathExists(path)) return true;
-  if (checkPe && (!held.Valid() || IsPeImage(held.Get()) == 0)) return true;
-  if (!held.Valid()) return false;
+  // A file that cannot be held (open for writing elsewhere, a link) is never
+  // trusted, whatever the checks asked for: what was read could change.
+  if (!held.Valid()) {
+    runlog::Write(L"trust", path + L": cannot be held, not trusted");
+    return false;
+  }
+  if (checkPe && IsPeImage(held.Get()) == 0) return true;
   const SignatureVerdict verdict = VerifyFileSignature(held.Get(), path);
   *kind3 = verdict.kind == kSignatureKindLegacy;
   const bool trusted = IsMakerVerdict(verdict);

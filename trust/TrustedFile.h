@@ -18,13 +18,14 @@ int IsPeImage(const std::wstring& path);
 int IsPeImage(HANDLE file);
 
 // Trusted when the protection driver vouches for this process, when a check
-// asked for fails (a missing file with |checkExists|, a non-image with
+// asked for fails (a missing file with |checkExists|, a held non-image with
 // |checkPe|: left to the caller's own failure path), or when the file is
 // maker-signed. |kind3| reports a legacy signature.
 // Every check reads through |hold|, opened here when it is not yet: a caller
 // that goes on to use the file keeps the hold until it has loaded, started
 // or read it, so that the file cannot be swapped after its check. A file that
-// cannot be held (open for writing elsewhere, a link) is not maker-signed.
+// is there but cannot be held (open for writing elsewhere, a link) is never
+// trusted, with or without |checkPe|.
 bool IsTrustedFile(const std::wstring& path, bool checkExists, bool checkPe, bool* kind3,
                    CFileHold* hold = nullptr);
 

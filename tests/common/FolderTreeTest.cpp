@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Handle.h"
 #include "tests/support/FolderLink.h"
+#include "tests/support/ScopedOverrides.h"
 #include "tests/support/TestFiles.h"
 
 // Links planted in a tree the installer removes: never entered, never
@@ -148,6 +150,110 @@ TEST(DeleteFolderTree, NothingIsScheduledThroughALink) {
   for (const std::wstring& entry : pending.Added()) {
     EXPECT_EQ(entry.find(through), std::wstring::npos) << testing::PrintToString(entry);
     EXPECT_EQ(entry.find(target), std::wstring::npos) << testing::PrintToString(entry);
+  }
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Held by another process without delete sharing, a file or a folder cannot
+// go now: the rest goes (the folder is emptied), and what is left is
+// scheduled by its full path, below before above.
+TEST(DeleteFolderTree, WhatIsHeldElsewhereIsScheduledByItsFullPath) {
+  struct Case {
+    const wchar_t* held;
+    DWORD flags;  // folders open with backup semantics
+    std::vector<std::wstring> scheduled;
+  };
+  const Case cases[] = {
+      {L"tree\\sub\\busy.txt", 0, {L"tree\\sub\\busy.txt", L"tree\\sub", L"tree"}},
+      {L"tree\\sub", FILE_FLAG_BACKUP_SEMANTICS, {L"tree\\sub", L"tree"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.held)));
+    testfiles::CTempFolder temp;
+    CreateDirectoryW(temp.File(L"tree").c_str(), nullptr);
+    CreateDirectoryW(temp.File(L"tree\\sub").c_str(), nullptr);
+    testfiles::Write(temp.File(L"tree\\sub\\busy.txt"), {'b'});
+    testfiles::Write(temp.File(L"tree\\free.txt"), {'f'});
+    CHandle held(CreateFileW(temp.File(c.held).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, c.flags,
+                             nullptr));
+    ASSERT_TRUE(held.Valid());
+
+    CPendingDeletes pending;
+    DeleteFolderTreeOrScheduleAtReboot(temp.File(L"tree"));
+    EXPECT_TRUE(Exists(temp.File(c.held)));
+    EXPECT_FALSE(Exists(temp.File(L"tree\\free.txt")));
+    EXPECT_EQ(Exists(temp.File(L"tree\\sub\\busy.txt")), c.flags == 0);
+    const std::vector<std::wstring> added = pending.Added();
+    ASSERT_EQ(added.size(), c.scheduled.size()) << testing::PrintToString(added);
+    for (size_t i = 0; i < added.size(); ++i) {
+      EXPECT_TRUE(EndsWith(added[i], Lower(temp.File(c.scheduled[i]))))
+          << testing::PrintToString(added[i]);
+    }
+  }
+}
+
+// Another process of the user at work while the tree is removed: once
+// |listed| has been listed, it moves |swapped| away (to "away" beside it)
+// and puts a link to the victim in its place.
+struct SwapForLink {
+  std::wstring listed;
+  std::wstring swapped;
+  std::wstring victim;
+  std::unique_ptr<CFolderLink> link;  // made once, removed before the folders
+};
+SwapForLink* gSwap = nullptr;
+
+void SwapAfterListing(const std::wstring& folder) {
+  if (!gSwap || gSwap->link || folder.size() < gSwap->listed.size() ||
+      Lower(folder.substr(folder.size() - gSwap->listed.size())) != Lower(gSwap->listed)) {
+    return;
+  }
+  const std::wstring away = gSwap->swapped.substr(0, gSwap->swapped.rfind(L'\\')) + L"\\away";
+  MoveFileW(gSwap->swapped.c_str(), away.c_str());
+  gSwap->link = std::make_unique<CFolderLink>(gSwap->swapped, gSwap->victim);
+}
+
+TEST(DeleteFolderTree, AFolderSwappedForALinkAfterTheListingIsNotEntered) {
+  struct Case {
+    const wchar_t* listed;
+    const wchar_t* swapped;
+    bool schedule;  // the "or schedule at reboot" variant
+  };
+  const Case cases[] = {{L"tree", L"tree\\sub", false},
+                        {L"tree\\sub", L"tree\\sub\\deeper", false},
+                        {L"tree", L"tree\\sub", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.swapped)));
+    testfiles::CTempFolder temp;
+    Victim victim;
+    CreateDirectoryW(temp.File(L"tree").c_str(), nullptr);
+    CreateDirectoryW(temp.File(L"tree\\sub").c_str(), nullptr);
+    CreateDirectoryW(temp.File(L"tree\\sub\\deeper").c_str(), nullptr);
+    testfiles::Write(temp.File(L"tree\\own.txt"), {'o'});
+    testfiles::Write(temp.File(L"tree\\sub\\deeper\\own.txt"), {'o'});
+    CPendingDeletes pending;
+    SwapForLink swap{L"\\" + std::wstring(c.listed), temp.File(c.swapped), victim.folder.Path()};
+    CScopedValue<SwapForLink*> active(gSwap, &swap);
+    CScopedOverride hook(SetFolderListedHookForTesting, SwapAfterListing);
+
+    if (c.schedule) {
+      DeleteFolderTreeOrScheduleAtReboot(temp.File(L"tree"));
+    } else {
+      EXPECT_FALSE(DeleteFolderTree(temp.File(L"tree")));  // the moved folder stays
+    }
+    ASSERT_TRUE(swap.link && swap.link->Made());
+    EXPECT_TRUE(victim.Untouched());
+    EXPECT_FALSE(Exists(temp.File(L"tree\\own.txt")));
+    const std::wstring through = Lower(swap.link->Path());
+    const std::wstring target = Lower(victim.folder.Path());
+    for (const std::wstring& entry : pending.Added()) {
+      EXPECT_EQ(entry.find(through), std::wstring::npos) << testing::PrintToString(entry);
+      EXPECT_EQ(entry.find(target), std::wstring::npos) << testing::PrintToString(entry);
+    }
   }
 }
 

@@ -116,17 +116,49 @@ TEST(ClientProbes, DriverIsNotRunningHere) { EXPECT_FALSE(IsClientDriverRunning(
 
 TEST(TrustedFile, GateVerdicts) {
   const std::wstring doubles = CClientFolder::DoublesFolder();
-  bool kind3 = true;
-  EXPECT_TRUE(IsTrustedFile(doubles + L"\\signed\\Orvver.dll", true, true, &kind3));
-  EXPECT_FALSE(kind3);
-  EXPECT_FALSE(IsTrustedFile(doubles + L"\\unsigned\\Orvver.dll", true, true, &kind3));
-  EXPECT_FALSE(kind3);
-  EXPECT_FALSE(IsTrustedFile(doubles + L"\\legacy_Orvver.dll", true, true, &kind3));
-  EXPECT_TRUE(kind3);
-  // Checks asked for and failed leave the file to the caller's own failure path.
-  EXPECT_TRUE(IsTrustedFile(doubles + L"\\missing.dll", true, false, &kind3));
-  EXPECT_TRUE(IsTrustedFile(doubles + L"\\unsigned\\DaviZirU.tpi", false, true, &kind3));
-  EXPECT_FALSE(IsTrustedFile(doubles + L"\\unsigned\\DaviZirU.tpi", false, false, &kind3));
+  struct Case {
+    const wchar_t* file;  // below the client doubles
+    bool checkExists;
+    bool checkPe;
+    bool writtenElsewhere;  // a copy, held open for writing by another handle
+    bool trusted;
+    bool kind3;
+  };
+  const Case cases[] = {
+      {L"signed\\Orvver.dll", true, true, false, true, false},
+      {L"unsigned\\Orvver.dll", true, true, false, false, false},
+      {L"legacy_Orvver.dll", true, true, false, false, true},
+      // Checks asked for and failed leave the file to the caller's own
+      // failure path.
+      {L"missing.dll", true, false, false, true, false},
+      {L"unsigned\\DaviZirU.tpi", false, true, false, true, false},
+      {L"unsigned\\DaviZirU.tpi", false, false, false, false, false},
+      // A file that cannot be held is never trusted, signed or not, image
+      // check or not; nor is one that is not there when only the image
+      // check was asked for.
+      {L"signed\\Orvver.dll", true, true, true, false, false},
+      {L"signed\\Orvver.dll", true, false, true, false, false},
+      {L"unsigned\\DaviZirU.tpi", false, true, true, false, false},
+      {L"missing.dll", false, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)) +
+                 (c.writtenElsewhere ? " written elsewhere" : "") + (c.checkPe ? " checkPe" : ""));
+    testfiles::CTempFolder temp;
+    std::wstring path = doubles + L"\\" + c.file;
+    CHandle writer;
+    if (c.writtenElsewhere) {
+      const std::wstring copy = temp.File(L"copy.dll");
+      ASSERT_TRUE(CopyFileW(path.c_str(), copy.c_str(), FALSE));
+      writer.Reset(CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(writer.Valid());
+      path = copy;
+    }
+    bool kind3 = !c.kind3;
+    EXPECT_EQ(IsTrustedFile(path, c.checkExists, c.checkPe, &kind3), c.trusted);
+    EXPECT_EQ(kind3, c.kind3);
+  }
   // A legacy signature is refused quietly.
   EXPECT_FALSE(CheckTrustedOrRefuse(doubles + L"\\legacy_Orvver.dll", false));
   EXPECT_EQ(LoadTrustedLibrary(doubles + L"\\legacy_Orvver.dll"), nullptr);
