@@ -164,6 +164,19 @@ bool MarkForDeletion(HANDLE file) {
                         kFileDispositionInformation) >= 0;
 }
 
+// A created log gives up its DELETE access once it is kept: readers of a
+// log that is being written (an administrator's viewer) seldom share
+// deletion. The handle is opened anew from itself, not from a path. Windows
+// XP has no ReOpenFile: there the handle keeps that access.
+CHandle WithoutDeleteAccess(CHandle file) {
+  using ReOpen = HANDLE(WINAPI*)(HANDLE, DWORD, DWORD, DWORD);
+  const auto reOpen = reinterpret_cast<ReOpen>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ReOpenFile")));
+  if (!reOpen) return file;
+  CHandle reopened(reOpen(file.Get(), kLogAccess, kShareAll, FILE_FLAG_OPEN_REPARSE_POINT));
+  return reopened.Valid() ? std::move(reopened) : std::move(file);
+}
+
 LogFileRefusal Examine(HANDLE file, const std::wstring& full) {
   ULONGLONG size = 0;
   const LogFileRefusal place = CheckPlace(file, full, &size);
@@ -188,7 +201,7 @@ LogFileRefusal OpenLogFile(const std::wstring& path, LogFileMode mode, CHandle* 
   }
   const LogFileRefusal refusal = Examine(opened.Get(), full);
   if (refusal == LogFileRefusal::kNone) {
-    *file = std::move(opened);
+    *file = created ? WithoutDeleteAccess(std::move(opened)) : std::move(opened);
   } else if (created) {
     MarkForDeletion(opened.Get());  // ours, made a moment ago: nothing of it stays
   }

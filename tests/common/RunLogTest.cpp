@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Handle.h"
 #include "tests/support/FolderLink.h"
 #include "tests/support/TestFiles.h"
 
@@ -83,6 +84,10 @@ TEST_F(RunLogTest, LinesAreUtf8WithTimeThreadAndArea) {
   ASSERT_TRUE(runlog::Start(path));
   EXPECT_EQ(runlog::Path(), path);
   runlog::Write(L"start", L"安装程序 started");
+  // An administrator's viewer reads it meanwhile.
+  EXPECT_TRUE(CHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr))
+                  .Valid());
   std::thread other([] { runlog::Write(L"setup", L"two\r\nlines"); });
   other.join();
   runlog::Stop();
