@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/RunLog.h"
 #include "common/TextConvert.h"
 
 namespace runlog {
@@ -17,8 +18,9 @@ constexpr DWORD kOpenFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POIN
 
 // The start of every line runlog::Write makes, "2026-12-01 08:30:00.250 [",
 // with '0' standing for any digit. A file that is not empty must begin so:
-// the test needs no more than the first line's first bytes, which a log
-// always has, and no text of another kind begins that way by chance.
+// the test needs only the first line's first bytes, which every log has
+// (lines are written whole), and a script, a setting or a document never
+// begins that way.
 constexpr char kLineStart[] = "0000-00-00 00:00:00.000 [";
 constexpr size_t kLineStartSize = sizeof(kLineStart) - 1;
 
@@ -49,7 +51,7 @@ std::wstring LongPath(const std::wstring& full) {
 }
 
 bool EndsWithLogExtension(const std::wstring& path) {
-  static const std::wstring extension = L".log";
+  const std::wstring extension = kFileExtension;
   return path.size() > extension.size() &&
          EqualsIgnoringCase(path.substr(path.size() - extension.size()), extension);
 }
