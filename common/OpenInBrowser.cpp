@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <exdisp.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include "common/ComPtr.h"
 
@@ -15,10 +16,26 @@ constexpr CLSID kInternetExplorer = {0x0002DF01, 0x0000, 0x0000,
 constexpr IID kWebBrowser2 = {0xD30C1661, 0xCDAF, 0x11D0,
                               {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
 
+// "<Windows folder>\explorer.exe"; empty when the folder is unknown. By its
+// bare name the shell would look in the working folder first, which is the
+// folder the installer was started from (Downloads). The system's own
+// Windows folder: GetWindowsDirectoryW may answer a private one of the user
+// on a terminal server.
+std::wstring ExplorerPath() {
+  wchar_t path[MAX_PATH] = {};
+  const UINT length = GetSystemWindowsDirectoryW(path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH || !PathAppendW(path, L"explorer.exe")) {
+    return std::wstring();
+  }
+  return path;
+}
+
 bool OpenWithExplorer(const std::wstring& url) {
+  const std::wstring explorer = ExplorerPath();
+  if (explorer.empty()) return false;
   const std::wstring quoted = L"\"" + url + L"\"";
   const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", L"Explorer", quoted.c_str(), nullptr, SW_SHOW);
+      ShellExecuteW(nullptr, L"open", explorer.c_str(), quoted.c_str(), nullptr, SW_SHOW);
   return reinterpret_cast<INT_PTR>(result) >= 33;
 }
 

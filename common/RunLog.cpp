@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/FileSystem.h"
+#include "common/FindHandle.h"
 #include "common/Handle.h"
+#include "common/LogFile.h"
 #include "common/TextConvert.h"
 
 namespace runlog {
@@ -18,6 +20,7 @@ struct State {
   std::mutex mutex;
   CHandle file;
   std::wstring path;
+  std::wstring refusal;  // why the last log asked for was not opened
 };
 
 State& Log() {
@@ -35,6 +38,16 @@ std::string Utf8(const std::wstring& text) {
                         nullptr, nullptr);
   }
   return out;
+}
+
+// "<yyyymmdd>_<hhmmss>" of the current local time, the stamp of a log's name.
+std::wstring NameStamp() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  wchar_t stamp[32];
+  swprintf(stamp, 32, L"%04u%02u%02u_%02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+           now.wMinute, now.wSecond);
+  return stamp;
 }
 
 std::wstring Timestamp() {
@@ -65,37 +78,58 @@ std::wstring FolderOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
+// The log after an attempt to open it: |file| at |path|, or off with
+// |refusal| kept for Refusal.
+void Settle(CHandle file, const std::wstring& path, const std::wstring& refusal) {
+  State& log = Log();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  log.file = std::move(file);
+  log.path = path;
+  log.refusal = refusal;
+}
+
+bool Open(const std::wstring& path, LogFileMode mode) {
+  CHandle file;
+  DWORD error = 0;
+  const LogFileRefusal refusal = OpenLogFile(path, mode, &file, &error);
+  if (refusal == LogFileRefusal::kNone) {
+    Settle(std::move(file), path, std::wstring());
+    return true;
+  }
+  std::wstring why = path + L": " + RefusalText(refusal);
+  if (error != 0) why += L" (error " + std::to_wstring(error) + L")";
+  Settle(CHandle(), std::wstring(), why);
+  return false;
+}
+
 }  // namespace
 
 std::wstring DefaultPath() {
   const std::wstring temp = UserTempFolder();
   if (temp.empty()) return std::wstring();
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  wchar_t stamp[32];
-  swprintf(stamp, 32, L"%04u%02u%02u_%02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
-           now.wMinute, now.wSecond);
-  return temp + kFilePrefix + stamp + kFileExtension;
+  return temp + kFilePrefix + NameStamp() + kFileExtension;
 }
 
 bool Start(const std::wstring& path) {
   const bool inTemp = path.empty();
   const std::wstring target = inTemp ? DefaultPath() : path;
-  if (target.empty()) return false;
-  State& log = Log();
-  {
-    std::lock_guard<std::mutex> lock(log.mutex);
-    // Appending: an elevated copy started within the same second shares the file.
-    log.file.Reset(CreateFileW(target.c_str(), FILE_APPEND_DATA,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!log.file.Valid()) {
-      log.path.clear();
-      return false;
-    }
-    log.path = target;
+  if (target.empty()) {
+    Settle(CHandle(), std::wstring(), L"the temporary folder is unknown");
+    return false;
   }
+  // Appending: an elevated copy started within the same second shares the file.
+  if (!Open(target, LogFileMode::kCreateOrAppend)) return false;
   if (inTemp) PruneLogs(FolderOf(target), kKeptLogs);
+  return true;
+}
+
+bool StartIn(const std::wstring& folder) {
+  const std::wstring refused = Refusal();
+  if (!Open(WithBackslash(folder) + kFilePrefix + NameStamp() + kFileExtension,
+            LogFileMode::kCreateNew)) {
+    return false;
+  }
+  if (!refused.empty()) Write(L"log", L"refused " + refused);
   return true;
 }
 
@@ -124,20 +158,26 @@ std::wstring Path() {
   return log.path;
 }
 
+std::wstring Refusal() {
+  State& log = Log();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  return log.refusal;
+}
+
 void PruneLogs(const std::wstring& folder, size_t keep) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + kFilePrefix + L"*" + kFileExtension).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const CScopedHandle<FindHandleTraits> search(
+      FindFirstFileW((folder + kFilePrefix + L"*" + kFileExtension).c_str(), &found));
+  if (!search.Valid()) return;
   do {
     const bool plainFile = !(found.dwFileAttributes &
                              (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
     if (plainFile && IsLogName(found.cFileName)) names.push_back(found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.Get(), &found));
   if (names.size() <= keep) return;
   std::sort(names.begin(), names.end());
-  for (size_t i = 0; i + keep < names.size(); ++i) DeleteFileW((folder + names[i]).c_str());
+  for (size_t i = 0; i + keep < names.size(); ++i) DeleteLogFile(folder + names[i]);
 }
 
 }  // namespace runlog

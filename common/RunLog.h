@@ -22,8 +22,23 @@ std::wstring DefaultPath();
 
 // Opens |path| for appending (the default path when empty) and, for a log in
 // the default place, deletes all but the newest kKeptLogs logs there. False
-// when the log is off.
+// when the log is off. The file is created, or a log already there is
+// appended to (an elevated copy shares the file of the copy that started
+// it), only when it is a "*.log" file at that very path: no link at its end
+// or on the way, no second name of another file, and empty or begun as a run
+// log (common/LogFile.h). Anything else is refused: the log is off and
+// Refusal says why.
 bool Start(const std::wstring& path);
+
+// Opens a new log "<folder>\OrvEntInstaller_<yyyymmdd>_<hhmmss>.log" (never
+// an existing file), with the checks of Start; for a caller whose log was
+// refused, in a folder only it can write. Its first line tells why the log
+// asked for before was refused. False when the log is off.
+bool StartIn(const std::wstring& folder);
+
+// Why the last log asked for (Start, StartIn) was not opened: its path and
+// the reason; empty when it was opened.
+std::wstring Refusal();
 
 // Appends one line; nothing when the log is off.
 void Write(const wchar_t* area, const std::wstring& text);
@@ -35,7 +50,8 @@ void Stop();
 std::wstring Path();
 
 // Deletes all but the newest |keep| logs of |folder| (the newest by name,
-// which holds the time).
+// which holds the time): plain files with one name only, each through a
+// handle that follows no link.
 void PruneLogs(const std::wstring& folder, size_t keep);
 
 }  // namespace runlog

@@ -86,25 +86,32 @@ bool StartHostProgram(const std::wstring& program, const std::wstring& arguments
   return true;
 }
 
+// How a host link shows once made: a link to a folder is reported as a
+// link; one to a file is not (Wine 8 opens its target), so its name answers
+// with the target's attributes instead.
+bool LinkShows(const std::wstring& link, bool toFolder) {
+  return toFolder ? IsLink(link) : GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // Waits up to two seconds for a host program's effect.
-bool AwaitLink(const std::wstring& link, bool present) {
-  return testwait::Until([&] { return IsLink(link) == present; }, 2000);
+bool AwaitLink(const std::wstring& link, bool toFolder, bool present) {
+  return testwait::Until([&] { return LinkShows(link, toFolder) == present; }, 2000);
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
-bool MakeHostLink(const std::wstring& link, const std::wstring& target) {
+bool MakeHostLink(const std::wstring& link, const std::wstring& target, bool toFolder) {
   const std::wstring hostTarget = HostPath(target);
   const std::wstring hostLink = HostPath(link);
   if (hostTarget.empty() || hostLink.empty()) return false;
   return StartHostProgram(L"/bin/ln", L"-s " + Quoted(hostTarget) + L" " + Quoted(hostLink)) &&
-         AwaitLink(link, true);
+         AwaitLink(link, toFolder, true);
 }
 
-void RemoveHostLink(const std::wstring& link) {
+void RemoveHostLink(const std::wstring& link, bool toFolder) {
   const std::wstring hostLink = HostPath(link);
   if (!hostLink.empty() && StartHostProgram(L"/bin/rm", L"-f " + Quoted(hostLink))) {
-    AwaitLink(link, false);
+    AwaitLink(link, toFolder, false);
   }
 }
 
@@ -117,7 +124,7 @@ bool RunningUnderWine() {
 CFolderLink::CFolderLink(const std::wstring& link, const std::wstring& target) : link_(link) {
   if (RunningUnderWine()) {
     hostLink_ = true;
-    made_ = MakeHostLink(link, target);
+    made_ = MakeHostLink(link, target, true);
   } else {
     made_ = MakeJunction(link, target);
   }
@@ -125,8 +132,29 @@ CFolderLink::CFolderLink(const std::wstring& link, const std::wstring& target) :
 
 CFolderLink::~CFolderLink() {
   if (hostLink_) {
-    RemoveHostLink(link_);
+    RemoveHostLink(link_, true);
   } else if (IsLink(link_)) {
     RemoveDirectoryW(link_.c_str());
+  }
+}
+
+CFileLink::CFileLink(const std::wstring& link, const std::wstring& target) : link_(link) {
+  if (RunningUnderWine()) {
+    hostLink_ = true;
+    made_ = MakeHostLink(link, target, false);
+  } else {
+    // Resolved at run time: the headers are those of Windows XP, which has none.
+    using MakeLink = BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+    const auto makeLink = reinterpret_cast<MakeLink>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+    made_ = makeLink && makeLink(link.c_str(), target.c_str(), 0);
+  }
+}
+
+CFileLink::~CFileLink() {
+  if (hostLink_) {
+    RemoveHostLink(link_, false);
+  } else if (made_) {
+    RemoveLink(link_);
   }
 }

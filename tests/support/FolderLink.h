@@ -26,5 +26,27 @@ class CFolderLink {
   bool hostLink_ = false;
 };
 
+// A symbolic link to a file, for tests that plant one where the installer
+// writes. On Windows CreateSymbolicLinkW makes it (the test needs the right
+// to make links); on Wine the host's "ln -s" does, as for CFolderLink. Wine 8
+// opens the target through such a link even when asked not to follow links,
+// and reports the target's attributes: only the final path of a handle shows
+// where it leads. Removed on destruction.
+class CFileLink {
+ public:
+  CFileLink(const std::wstring& link, const std::wstring& target);
+  ~CFileLink();
+  CFileLink(const CFileLink&) = delete;
+  CFileLink& operator=(const CFileLink&) = delete;
+
+  // The link is there and leads to its target.
+  bool Made() const { return made_; }
+
+ private:
+  std::wstring link_;
+  bool made_ = false;
+  bool hostLink_ = false;
+};
+
 // The test runs under Wine.
 bool RunningUnderWine();

@@ -1,0 +1,235 @@
+#include "common/LogFile.h"
+
+#include <vector>
+
+#include "common/RunLog.h"
+#include "common/TextConvert.h"
+
+namespace runlog {
+namespace {
+
+constexpr DWORD kLogAccess = FILE_READ_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// Another copy of the installer appends to the same log meanwhile.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A link at the end of the path is opened itself, not followed; a named
+// pipe that answers instead of a file may not act as this process.
+constexpr DWORD kOpenFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
+                             SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS;
+
+// The start of every line runlog::Write makes, "2026-12-01 08:30:00.250 [",
+// with '0' standing for any digit. A file that is not empty must begin so:
+// the test needs only the first line's first bytes, which every log has
+// (lines are written whole), and a script, a setting or a document never
+// begins that way.
+constexpr char kLineStart[] = "0000-00-00 00:00:00.000 [";
+constexpr size_t kLineStartSize = sizeof(kLineStart) - 1;
+
+// GetFinalPathNameByHandleW's flags: the normalised name, with a drive letter.
+constexpr DWORD kFinalPathDos = 0;
+// NtSetInformationFile's class for FILE_DISPOSITION_INFORMATION.
+constexpr int kFileDispositionInformation = 13;
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::wstring();
+  std::vector<wchar_t> text(needed + 1, L'\0');
+  const DWORD length =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(text.size()), text.data(), nullptr);
+  if (length == 0 || length >= text.size()) return std::wstring();
+  return std::wstring(text.data(), length);
+}
+
+// |full| with its short (8.3) parts spelled out, as the system names the
+// file it opened; |full| itself when that fails.
+std::wstring LongPath(const std::wstring& full) {
+  const DWORD needed = GetLongPathNameW(full.c_str(), nullptr, 0);
+  if (needed == 0) return full;
+  std::vector<wchar_t> text(needed + 1, L'\0');
+  const DWORD length = GetLongPathNameW(full.c_str(), text.data(), static_cast<DWORD>(text.size()));
+  if (length == 0 || length >= text.size()) return full;
+  return std::wstring(text.data(), length);
+}
+
+bool EndsWithLogExtension(const std::wstring& path) {
+  const std::wstring extension = kFileExtension;
+  return path.size() > extension.size() &&
+         EqualsIgnoringCase(path.substr(path.size() - extension.size()), extension);
+}
+
+// A "*.log" file on a drive or a share: no device or "\\?\" path, and no
+// colon past the drive letter, which would name a stream of another file
+// ("x.cmd:run.log").
+bool IsLogFileName(const std::wstring& full) {
+  if (full.compare(0, 4, L"\\\\.\\") == 0 || full.compare(0, 4, L"\\\\?\\") == 0) return false;
+  const size_t colon = full.find(L':');
+  if (colon != std::wstring::npos && (colon != 1 || full.find(L':', 2) != std::wstring::npos)) {
+    return false;
+  }
+  return EndsWithLogExtension(full);
+}
+
+// Creates |path| or, unless only a new file will do, opens the file there.
+// A created file is opened with DELETE access, so that a refusal can take
+// it back.
+CHandle CreateOrOpen(const std::wstring& path, LogFileMode mode, bool* created) {
+  CHandle file(CreateFileW(path.c_str(), kLogAccess | DELETE, kShareAll, nullptr, CREATE_NEW,
+                           kOpenFlags, nullptr));
+  *created = file.Valid();
+  if (file.Valid() || mode == LogFileMode::kCreateNew) return file;
+  return CHandle(CreateFileW(path.c_str(), kLogAccess, kShareAll, nullptr, OPEN_EXISTING,
+                             kOpenFlags, nullptr));
+}
+
+using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+
+// Resolved at run time: Windows XP lacks it.
+FinalPathFunction FinalPathByHandle() {
+  return reinterpret_cast<FinalPathFunction>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+}
+
+// "\\?\C:\a" as "C:\a", "\\?\UNC\server\share" as "\\server\share".
+std::wstring WithoutLongPrefix(const std::wstring& path) {
+  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
+  if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
+  return path;
+}
+
+// Where the system says |file| is; empty when it does not say.
+std::wstring FinalPath(HANDLE file, FinalPathFunction finalPath) {
+  std::vector<wchar_t> text(MAX_PATH + 1, L'\0');
+  DWORD length = finalPath(file, text.data(), static_cast<DWORD>(text.size()), kFinalPathDos);
+  if (length >= text.size()) {
+    text.assign(length + 1, L'\0');
+    length = finalPath(file, text.data(), static_cast<DWORD>(text.size()), kFinalPathDos);
+  }
+  if (length == 0 || length >= text.size()) return std::wstring();
+  return WithoutLongPrefix(std::wstring(text.data(), length));
+}
+
+// |file| is the file at |full|, reached through no link on the way. Windows
+// XP cannot tell: there the answer is yes.
+bool IsOpenedAt(HANDLE file, const std::wstring& full) {
+  const FinalPathFunction finalPath = FinalPathByHandle();
+  if (!finalPath) return true;
+  const std::wstring opened = FinalPath(file, finalPath);
+  return !opened.empty() && EqualsIgnoringCase(opened, LongPath(full));
+}
+
+// What the handle shows of the place: a plain file with one name at |full|.
+LogFileRefusal CheckPlace(HANDLE file, const std::wstring& full, ULONGLONG* size) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return LogFileRefusal::kNotAPlainFile;
+  }
+  if (info.nNumberOfLinks != 1) return LogFileRefusal::kSecondName;
+  if (!IsOpenedAt(file, full)) return LogFileRefusal::kElsewhere;
+  *size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return LogFileRefusal::kNone;
+}
+
+bool BeginsAsLog(const char* head, size_t size) {
+  if (size < kLineStartSize) return false;
+  for (size_t i = 0; i < kLineStartSize; ++i) {
+    const bool digit = head[i] >= '0' && head[i] <= '9';
+    if (kLineStart[i] == '0' ? !digit : head[i] != kLineStart[i]) return false;
+  }
+  return true;
+}
+
+// The file's first bytes, read at offset 0 (appending ignores the position).
+bool HeadBeginsAsLog(HANDLE file) {
+  char head[kLineStartSize] = {};
+  OVERLAPPED start = {};
+  DWORD read = 0;
+  return ReadFile(file, head, kLineStartSize, &read, &start) && BeginsAsLog(head, read);
+}
+
+// The file of |file| (opened with DELETE access) goes when its last handle
+// is closed. The disposition is set through ntdll, which every version has.
+bool MarkForDeletion(HANDLE file) {
+  struct IoStatus {
+    union {
+      LONG status;
+      void* pointer;
+    };
+    ULONG_PTR information;
+  };
+  using SetInformation = LONG(NTAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+  const auto setInformation = reinterpret_cast<SetInformation>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetInformationFile")));
+  if (!setInformation) return false;
+  BOOLEAN deleteFile = TRUE;
+  IoStatus status = {};
+  return setInformation(file, &status, &deleteFile, sizeof(deleteFile),
+                        kFileDispositionInformation) >= 0;
+}
+
+// A created log gives up its DELETE access once it is kept: readers of a
+// log that is being written (an administrator's viewer) seldom share
+// deletion. The handle is opened anew from itself, not from a path. Windows
+// XP has no ReOpenFile: there the handle keeps that access.
+CHandle WithoutDeleteAccess(CHandle file) {
+  using ReOpen = HANDLE(WINAPI*)(HANDLE, DWORD, DWORD, DWORD);
+  const auto reOpen = reinterpret_cast<ReOpen>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ReOpenFile")));
+  if (!reOpen) return file;
+  CHandle reopened(reOpen(file.Get(), kLogAccess, kShareAll, FILE_FLAG_OPEN_REPARSE_POINT));
+  return reopened.Valid() ? std::move(reopened) : std::move(file);
+}
+
+LogFileRefusal Examine(HANDLE file, const std::wstring& full) {
+  ULONGLONG size = 0;
+  const LogFileRefusal place = CheckPlace(file, full, &size);
+  if (place != LogFileRefusal::kNone) return place;
+  if (size != 0 && !HeadBeginsAsLog(file)) return LogFileRefusal::kNotALog;
+  return LogFileRefusal::kNone;
+}
+
+}  // namespace
+
+LogFileRefusal OpenLogFile(const std::wstring& path, LogFileMode mode, CHandle* file,
+                           DWORD* error) {
+  file->Reset();
+  *error = 0;
+  const std::wstring full = FullPath(path);
+  if (!IsLogFileName(full)) return LogFileRefusal::kNotALogName;
+  bool created = false;
+  CHandle opened = CreateOrOpen(full, mode, &created);
+  if (!opened.Valid()) {
+    *error = GetLastError();
+    return LogFileRefusal::kNotOpened;
+  }
+  const LogFileRefusal refusal = Examine(opened.Get(), full);
+  if (refusal == LogFileRefusal::kNone) {
+    *file = created ? WithoutDeleteAccess(std::move(opened)) : std::move(opened);
+  } else if (created) {
+    MarkForDeletion(opened.Get());  // ours, made a moment ago: nothing of it stays
+  }
+  return refusal;
+}
+
+const wchar_t* RefusalText(LogFileRefusal refusal) {
+  switch (refusal) {
+    case LogFileRefusal::kNone: return L"opened";
+    case LogFileRefusal::kNotALogName: return L"not the name of a .log file";
+    case LogFileRefusal::kNotOpened: return L"could not be opened";
+    case LogFileRefusal::kNotAPlainFile: return L"not a plain file (a folder, link or device)";
+    case LogFileRefusal::kSecondName: return L"the file has another name as well";
+    case LogFileRefusal::kElsewhere: return L"the file opened is at another path (a link)";
+    case LogFileRefusal::kNotALog: return L"the file there is not a run log";
+  }
+  return L"refused";
+}
+
+bool DeleteLogFile(const std::wstring& path) {
+  const std::wstring full = FullPath(path);
+  CHandle file(CreateFileW(full.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                           nullptr, OPEN_EXISTING, kOpenFlags, nullptr));
+  ULONGLONG size = 0;
+  if (!file.Valid() || CheckPlace(file.Get(), full, &size) != LogFileRefusal::kNone) return false;
+  return MarkForDeletion(file.Get());
+}
+
+}  // namespace runlog
