@@ -35,6 +35,7 @@
 #include "common/ProcessExit.h"
 #include "common/RunLog.h"
 #include "common/System.h"
+#include "common/FileSystem.h"
 #include "common/WorkRoot.h"
 
 namespace {
@@ -99,11 +100,29 @@ void CStartupSteps::StartServices() {
   gdip::Api();
   graphics_ = std::make_unique<CGdiplusInitializer>();
 }
+namespace {
+
+// A log refused where it was asked for (a link there, another file) opens
+// fresh beside the work root, in the system's temporary folder: only the
+// administrators can change a file made there, and unlike the root it
+// stays after the run.
+void OpenRefusedLogBesideTheRoot() {
+  if (!runlog::Path().empty() || runlog::Refusal().empty()) return;
+  std::wstring root = WorkFolder();
+  if (!root.empty()) root.pop_back();
+  runlog::StartIn(FolderPart(root));
+}
+
+}  // namespace
+
 // The temporary folder, then the work root everything below is unpacked,
 // downloaded and started in, and the download folder in it.
 bool CStartupSteps::CheckTempFolder() {
   if (!::CheckTempFolder()) return false;
-  if (CWorkRoot::Instance().Make() && CProduct::Instance().PlaceDownloadFolder()) return true;
+  if (CWorkRoot::Instance().Make() && CProduct::Instance().PlaceDownloadFolder()) {
+    OpenRefusedLogBesideTheRoot();
+    return true;
+  }
   runlog::Write(L"start", L"no work root: the installer cannot go on");
   // Shown even in a silent run, as the engine's failure is: nothing can be
   // installed.
