@@ -27,8 +27,8 @@ std::wstring FolderPart(const std::wstring& path);
 // A backslash or a slash.
 inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// Asks the system to delete |path| at the next restart.
-void ScheduleDeleteAtReboot(const std::wstring& path);
+// Deletion at the next restart goes through ScheduleDeleteInWorkRoot
+// (common/WorkRoot.h), never anywhere else.
 
 // Creates a folder and its missing parents; an existing folder is fine.
 bool CreateFolderTree(const std::wstring& path);

@@ -223,6 +223,11 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 class DownloadRoad : public InstallRun {
  protected:
   DWORD RunFor(const std::wstring& more, DWORD limitMs, const std::wstring& program = Installer()) {
@@ -326,6 +331,10 @@ TEST_F(DownloadRoad, TypicalSilentRunSendsReportsFetchesAndCleansUp) {
   for (const std::wstring& name : TempNames()) {
     EXPECT_TRUE(before.count(name)) << Narrow(name) << " is left in the temporary folder";
   }
+  // The setup was started from the root, where nothing can be planted
+  // beside it.
+  const std::string started = "setup: \"" + Narrow(root);
+  EXPECT_NE(Lower(log).find(started), std::string::npos) << log;
   for (const std::wstring& entry : NewPendingDeletions(pendingBefore)) {
     const std::wstring path = Lower(entry.substr(entry.rfind(L"\\??\\", 0) == 0 ? 4 : 0));
     EXPECT_EQ(path.rfind(root.substr(0, root.size() - 1), 0), 0u)

@@ -157,15 +157,13 @@ class FaultRuns : public InstallRun {
     EXPECT_NE(ClientStart().find("/from=Installer"), std::string::npos) << log;
   }
 
-  // The whole package arrived: the download ended complete with all of the
-  // site's bytes (and the setup, which ran, passed its MD5 and signature
-  // check). The package itself went with the work root at the end.
-  void ExpectWholePackageSaved() const {
+  // The whole package arrived: its download ended complete, and the setup
+  // (which ran) starts only from a package whose MD5 is the signed
+  // descriptor's. The package itself went with the work root at the end.
+  void ExpectWholePackageDownloaded() const {
     const std::string log = Log();
-    const std::string size = std::to_string(testfiles::Read(kPackageFile).size());
-    EXPECT_NE(log.find("tag 258: complete (notification 4099), " + size + " of " + size + " bytes"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("tag 258: complete (notification 4099)"), std::string::npos) << log;
+    EXPECT_NE(ReadText(setupRecord_).find("/S"), std::string::npos) << "the setup did not run";
   }
 
   // A run that could not install: exit code 1, the finish page with
@@ -242,7 +240,7 @@ TEST_F(FaultRuns, TransferFaultsEndInAWholeInstallationOrACleanFailure) {
     std::printf("[ case ] %s: exit %lu, %lld ms\n", c.name, code, elapsed);
     if (c.installs) {
       ExpectInstalled(code);
-      if (c.path == kPackagePath) ExpectWholePackageSaved();
+      if (c.path == kPackagePath) ExpectWholePackageDownloaded();
       ExpectNothingLeft(leftovers);
     } else {
       ExpectFailed(code, "0x5001", leftovers);
@@ -335,7 +333,7 @@ TEST_F(FaultRuns, KilledInTheMiddleOfADownloadTheNextRunDownloadsAgain) {
   std::printf("[ case ] the run after the kill: exit %lu, %lld ms\n", code,
               MillisecondsSince(start));
   ExpectInstalled(code);
-  ExpectWholePackageSaved();
+  ExpectWholePackageDownloaded();
   const std::vector<simulator::Request> package = FileRequests(kPackagePath);
   ASSERT_FALSE(package.empty()) << "the package was not downloaded again";
   for (const simulator::Request& r : package) EXPECT_EQ(r.status, 200) << r.target;

@@ -1,4 +1,5 @@
 #include "common/FolderTree.h"
+#include "common/WorkRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,8 @@ TEST(DeleteFolderTree, WhatIsHeldElsewhereIsScheduledByItsFullPath) {
       {L"tree\\sub", FILE_FLAG_BACKUP_SEMANTICS, {L"tree\\sub", L"tree"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.held)));
-    testfiles::CTempFolder temp;
+    // Scheduling happens only in the work root.
+    testfiles::CTempFolder temp(WorkFolder() + L"held-elsewhere");
     CreateDirectoryW(temp.File(L"tree").c_str(), nullptr);
     CreateDirectoryW(temp.File(L"tree\\sub").c_str(), nullptr);
     testfiles::Write(temp.File(L"tree\\sub\\busy.txt"), {'b'});
