@@ -6,7 +6,7 @@
 // so a planted copy cannot hide behind one already loaded.
 //   component_probe network <OrvNetBase.dll> <https address>
 //   component_probe engine <OrvP2SP.dll> <http address> <save path>
-//   component_probe load <library>
+//   component_probe load <library>      (loads it, nothing more)
 // Exit code: 0 loaded and used, with the system library bound; otherwise
 // ProbeExit says what went wrong.
 #define CURL_DISABLE_DEPRECATION
