@@ -1,5 +1,7 @@
 #include "common/SystemLibrary.h"
 
+#include <cwchar>
+
 namespace {
 
 #ifndef LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
@@ -15,17 +17,13 @@ bool HasSearchFlags() {
   return kernel && GetProcAddress(kernel, "AddDllDirectory") != nullptr;
 }
 
-bool IsFullPath(const std::wstring& path) {
-  return (path.size() > 2 && path[1] == L':' && path[2] == L'\\') || path.rfind(L"\\\\", 0) == 0;
+// "C:\..." or "\\server\...".
+bool IsFullPath(const wchar_t* path) {
+  return path && ((path[0] && path[1] == L':' && path[2] == L'\\') ||
+                  (path[0] == L'\\' && path[1] == L'\\'));
 }
 
 }  // namespace
-
-std::wstring SystemFolder() {
-  wchar_t folder[MAX_PATH] = {};
-  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(folder, n);
-}
 
 bool RestrictDllSearchToSystemFolder() {
   using SetDllDirectoryFn = BOOL(WINAPI*)(LPCWSTR);
@@ -43,14 +41,19 @@ bool RestrictDllSearchToSystemFolder() {
 }
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
-  const std::wstring folder = SystemFolder();
-  if (folder.empty() || !name || !*name) return nullptr;
+  if (!name || !*name) return nullptr;
+  wchar_t path[MAX_PATH] = {};
+  const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+  const size_t length = wcslen(name);
+  if (folder == 0 || folder + 1 + length >= MAX_PATH) return nullptr;
+  path[folder] = L'\\';
+  wmemcpy(path + folder + 1, name, length + 1);
   // By full path, so that what the library imports in turn is also looked
   // for in the system folder first.
-  return LoadLibraryByFullPath(folder + L"\\" + name);
+  return LoadLibraryByFullPath(path);
 }
 
-HMODULE LoadLibraryByFullPath(const std::wstring& path) {
+HMODULE LoadLibraryByFullPath(const wchar_t* path) {
   if (!IsFullPath(path)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -58,5 +61,5 @@ HMODULE LoadLibraryByFullPath(const std::wstring& path) {
   const DWORD flags = HasSearchFlags()
                           ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
                           : LOAD_WITH_ALTERED_SEARCH_PATH;
-  return LoadLibraryExW(path.c_str(), nullptr, flags);
+  return LoadLibraryExW(path, nullptr, flags);
 }

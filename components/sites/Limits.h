@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 
 // Bounds on everything the library reads: the skin package, the theme
 // description, the layouts and their pictures.
@@ -26,5 +27,8 @@ inline constexpr size_t kMaxTextChars = 4096;
 inline constexpr LONG kMaxProgressRange = 1000000;
 inline constexpr int kMaxFontPixels = 200;
 inline constexpr UINT kMaxImageSide = 4096;  // a picture's width and height in pixels
+// All pictures of one skin package together, in pixels as decoded (4 bytes
+// each: 32 MiB). The carried skin's 26 pictures come to 1,181,396.
+inline constexpr uint64_t kMaxSkinPixels = 8u << 20;
 
 }  // namespace sites

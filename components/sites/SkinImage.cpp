@@ -40,6 +40,12 @@ bool MemoryStream(const std::string& bytes, CComPtr<IStream>& stream) {
   return true;
 }
 
+// The size |png|'s header states, when it is one Decode takes on.
+bool DecodableSize(const std::string& png, UINT& width, UINT& height) {
+  return PngSize(png, width, height) && width != 0 && height != 0 && width <= kMaxImageSide &&
+         height <= kMaxImageSide;
+}
+
 }  // namespace
 
 bool PngSize(const std::string& png, UINT& width, UINT& height) {
@@ -51,10 +57,14 @@ bool PngSize(const std::string& png, UINT& width, UINT& height) {
   return true;
 }
 
+uint64_t DecodedPixels(const std::string& png) {
+  UINT width = 0, height = 0;
+  return DecodableSize(png, width, height) ? static_cast<uint64_t>(width) * height : 0;
+}
+
 std::shared_ptr<CSkinImage> CSkinImage::Decode(const std::string& png) {
   UINT width = 0, height = 0;
-  if (!PngSize(png, width, height)) return nullptr;
-  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return nullptr;
+  if (!DecodableSize(png, width, height)) return nullptr;
   const gp::Table& api = gp::Api();
   if (!api.started) return nullptr;
   std::shared_ptr<CSkinImage> image(new CSkinImage());

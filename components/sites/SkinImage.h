@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,5 +40,9 @@ class CSkinImage {
 // The width and height a PNG's header states; false when |png| does not
 // start like a PNG.
 bool PngSize(const std::string& png, UINT& width, UINT& height);
+
+// The pixels |png| takes once decoded, as its header states; 0 when Decode
+// refuses it before decoding.
+uint64_t DecodedPixels(const std::string& png);
 
 }  // namespace sites

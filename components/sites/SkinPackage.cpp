@@ -8,6 +8,7 @@
 #include "components/sites/Limits.h"
 #include "components/sites/MemoryZipSource.h"
 #include "components/sites/Results.h"
+#include "components/sites/SkinImage.h"
 
 namespace sites {
 
@@ -53,6 +54,13 @@ bool ReadCurrentMember(unzFile zip, size_t& total, std::map<std::string, std::st
   if (unzCloseCurrentFile(zip) != UNZ_OK || !whole) return false;
   members.emplace(key, std::move(content));
   return true;
+}
+
+// The pixels the package's pictures take together once decoded.
+uint64_t PicturePixels(const std::map<std::string, std::string>& members) {
+  uint64_t total = 0;
+  for (const auto& member : members) total += DecodedPixels(member.second);
+  return total;
 }
 
 std::string GlobalComment(unzFile zip) {
@@ -102,6 +110,7 @@ HRESULT CSkinPackage::Load(const std::string& bytes) {
       return kErrBadPackage;
   }
   if (step != UNZ_END_OF_LIST_OF_FILE) return kErrBadPackage;
+  if (PicturePixels(members) > kMaxSkinPixels) return kErrBadPackage;
   members_ = std::move(members);
   comment_ = GlobalComment(zip.get());
   return S_OK;

@@ -15,7 +15,8 @@ class CSkinPackage {
   // kept) when the archive does not open, a member is compressed,
   // encrypted, damaged (CRC), named unsafely (a "..", a leading slash or
   // backslash, a drive or stream colon) or twice, or a bound of Limits.h
-  // is passed.
+  // is passed (the pictures' pixels together among them, as their headers
+  // state them).
   HRESULT Load(const std::string& bytes);
 
   // The member |name| (case and slash direction do not matter); null when

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/sites/Layout.h"
+#include "components/sites/Limits.h"
 #include "components/sites/Results.h"
 #include "components/sites/SkinImage.h"
 #include "components/sites/SkinPackage.h"
@@ -44,13 +45,23 @@ TEST(SkinPackage, RefusesHostileArchivesAndKeepsNothing) {
        {L"hostile-compressed.ui", L"hostile-parent.ui", L"hostile-inner-parent.ui",
         L"hostile-slash.ui", L"hostile-backslash.ui", L"hostile-drive.ui",
         L"hostile-huge-member.ui", L"hostile-huge-total.ui", L"hostile-many.ui",
-        L"hostile-twice.ui", L"hostile-crc.ui", L"hostile-not-zip.ui"}) {
+        L"hostile-twice.ui", L"hostile-crc.ui", L"hostile-not-zip.ui",
+        L"hostile-many-pixels.ui"}) {
     SCOPED_TRACE(testing::Message() << "fixture " << std::string(name, name + wcslen(name)));
     CSkinPackage package;
     EXPECT_EQ(package.Load(FixtureBytes(name)), sites::kErrBadPackage);
     EXPECT_EQ(package.Count(), 0u);
     EXPECT_EQ(package.Find("ok.xml"), nullptr);
   }
+}
+
+TEST(SkinPackage, PicturesUpToThePixelBoundTogetherAreKept) {
+  // Two pictures of 4096 x 1024 make kMaxSkinPixels exactly; one wider than
+  // the side bound beside them is never decoded and does not count.
+  CSkinPackage package;
+  ASSERT_EQ(package.Load(FixtureBytes(L"pixels-at-bound.ui")), S_OK);
+  EXPECT_EQ(package.Count(), 3u);
+  EXPECT_EQ(sites::DecodedPixels(*package.Find("Images/half0.png")) * 2, sites::kMaxSkinPixels);
 }
 
 TEST(SkinPackage, MemberNamesThatCouldLeaveThePackageAreUnsafe) {

@@ -4,7 +4,9 @@
   hostile-*.ui  archives the library must refuse: a compressed member, member
                 names that climb out or start at a root or a drive, a member
                 over 8 MiB, members over 32 MiB together, 257 members, a
-                damaged CRC, a name twice, no ZIP at all;
+                damaged CRC, a name twice, no ZIP at all, pictures over
+                8 Mi pixels together;
+  pixels-at-bound.ui  pictures of exactly 8 Mi pixels together;
   tests.ui      layouts with known pixels (Pixels.xml), one that does not
                 parse (Malformed.xml), and a copy of the carried layouts.
 
@@ -33,6 +35,12 @@ def png(width, height, pixel):
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
             + chunk(b"IEND", b""))
+
+
+def png_header(width, height):
+    """A PNG that states its size and holds no pixels: the bounds read only the header."""
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IEND", b"")
 
 
 def write_zip(path, members, method=zipfile.ZIP_STORED):
@@ -94,6 +102,14 @@ def main():
     write_zip(os.path.join(out, "hostile-twice.ui"), [("MainFrame.xml", layout),
                                                      ("mainframe.XML", layout)])
     damaged_crc(os.path.join(out, "hostile-crc.ui"))
+    # The skin's pixel bound (kMaxSkinPixels, 8 Mi) reached by two pictures
+    # within the side bound, and passed by one pixel more; a picture over the
+    # side bound is never decoded and does not count.
+    at_bound = [(f"Images/half{i}.png", png_header(4096, 1024)) for i in range(2)]
+    never_decoded = [("Images/wide.png", png_header(4097, 1024))]
+    write_zip(os.path.join(out, "pixels-at-bound.ui"), at_bound + never_decoded)
+    write_zip(os.path.join(out, "hostile-many-pixels.ui"),
+              at_bound + [("Images/dot.png", png_header(1, 1))])
     with open(os.path.join(out, "hostile-not-zip.ui"), "wb") as text:
         text.write(b"<!--Orvskin ver=\"1.0.0.1011\" crc=\"\"--> not an archive")
 
