@@ -9,7 +9,7 @@
 
 #include "common/FileLinks.h"
 #include "common/TextConvert.h"
-#include "common/WorkRoot.h"
+#include "common/FinalPath.h"
 #include "cabinet/CabinetActiveSlot.h"
 #include "cabinet/CabinetMemberFile.h"
 #include "cabinet/CabinetNames.h"

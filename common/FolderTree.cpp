@@ -6,6 +6,7 @@
 
 #include "common/FileSystem.h"
 #include "common/FileLinks.h"
+#include "common/FinalPath.h"
 #include "common/Handle.h"
 #include "common/NtFileCalls.h"
 #include "common/RunLog.h"
@@ -56,13 +57,8 @@ void Log(const std::wstring& path, const wchar_t* what) {
 // The absolute form of |path| without trailing separators, with the prefix
 // that lifts the length limit; empty when it cannot be resolved.
 std::wstring LongFullPath(const std::wstring& path) {
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::vector<wchar_t> text(needed + 1, L'\0');
-  const DWORD length =
-      GetFullPathNameW(path.c_str(), static_cast<DWORD>(text.size()), text.data(), nullptr);
-  if (length == 0 || length >= text.size()) return std::wstring();
-  std::wstring full(text.data(), length);
+  std::wstring full = FullPath(path);
+  if (full.empty()) return full;
   while (!full.empty() && IsPathSeparator(full.back())) full.pop_back();
   if (full.compare(0, 4, L"\\\\?\\") == 0) return full;
   if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);

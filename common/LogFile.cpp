@@ -1,5 +1,7 @@
 #include "common/LogFile.h"
 
+#include "common/FinalPath.h"
+
 #include <vector>
 
 #include "common/RunLog.h"
@@ -24,31 +26,8 @@ constexpr DWORD kOpenFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POIN
 constexpr char kLineStart[] = "0000-00-00 00:00:00.000 [";
 constexpr size_t kLineStartSize = sizeof(kLineStart) - 1;
 
-// GetFinalPathNameByHandleW's flags: the normalised name, with a drive letter.
-constexpr DWORD kFinalPathDos = 0;
 // NtSetInformationFile's class for FILE_DISPOSITION_INFORMATION.
 constexpr int kFileDispositionInformation = 13;
-
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::vector<wchar_t> text(needed + 1, L'\0');
-  const DWORD length =
-      GetFullPathNameW(path.c_str(), static_cast<DWORD>(text.size()), text.data(), nullptr);
-  if (length == 0 || length >= text.size()) return std::wstring();
-  return std::wstring(text.data(), length);
-}
-
-// |full| with its short (8.3) parts spelled out, as the system names the
-// file it opened; |full| itself when that fails.
-std::wstring LongPath(const std::wstring& full) {
-  const DWORD needed = GetLongPathNameW(full.c_str(), nullptr, 0);
-  if (needed == 0) return full;
-  std::vector<wchar_t> text(needed + 1, L'\0');
-  const DWORD length = GetLongPathNameW(full.c_str(), text.data(), static_cast<DWORD>(text.size()));
-  if (length == 0 || length >= text.size()) return full;
-  return std::wstring(text.data(), length);
-}
 
 bool EndsWithLogExtension(const std::wstring& path) {
   const std::wstring extension = kFileExtension;
@@ -80,41 +59,9 @@ CHandle CreateOrOpen(const std::wstring& path, LogFileMode mode, bool* created) 
                              kOpenFlags, nullptr));
 }
 
-using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-
-// Resolved at run time: Windows XP lacks it.
-FinalPathFunction FinalPathByHandle() {
-  return reinterpret_cast<FinalPathFunction>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
-}
-
-// "\\?\C:\a" as "C:\a", "\\?\UNC\server\share" as "\\server\share".
-std::wstring WithoutLongPrefix(const std::wstring& path) {
-  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
-  if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
-  return path;
-}
-
-// Where the system says |file| is; empty when it does not say.
-std::wstring FinalPath(HANDLE file, FinalPathFunction finalPath) {
-  std::vector<wchar_t> text(MAX_PATH + 1, L'\0');
-  DWORD length = finalPath(file, text.data(), static_cast<DWORD>(text.size()), kFinalPathDos);
-  if (length >= text.size()) {
-    text.assign(length + 1, L'\0');
-    length = finalPath(file, text.data(), static_cast<DWORD>(text.size()), kFinalPathDos);
-  }
-  if (length == 0 || length >= text.size()) return std::wstring();
-  return WithoutLongPrefix(std::wstring(text.data(), length));
-}
-
 // |file| is the file at |full|, reached through no link on the way. Windows
 // XP cannot tell: there the answer is yes.
-bool IsOpenedAt(HANDLE file, const std::wstring& full) {
-  const FinalPathFunction finalPath = FinalPathByHandle();
-  if (!finalPath) return true;
-  const std::wstring opened = FinalPath(file, finalPath);
-  return !opened.empty() && EqualsIgnoringCase(opened, LongPath(full));
-}
+bool IsOpenedAt(HANDLE file, const std::wstring& full) { return OpensAt(file, full); }
 
 // What the handle shows of the place: a plain file with one name at |full|.
 LogFileRefusal CheckPlace(HANDLE file, const std::wstring& full, ULONGLONG* size) {

@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include "common/FileSystem.h"
+#include "common/FinalPath.h"
 #include "common/FolderTree.h"
 #include "common/PrivateFolder.h"
 #include "common/RunLog.h"
@@ -26,15 +27,6 @@ std::wstring WithoutBackslash(std::wstring path) {
   return path;
 }
 
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::wstring full(needed, L'\0');
-  const DWORD length = GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
-  if (length == 0 || length >= needed) return std::wstring();
-  full.resize(length);
-  return full;
-}
 
 // The system's own temporary folder: "<Windows folder>\Temp". The shared
 // Windows folder, not a terminal-server user's own.
@@ -92,35 +84,6 @@ std::wstring CheckedParent(const std::wstring& parent) {
 }
 
 }  // namespace
-
-std::wstring FinalPathOf(HANDLE handle) {
-  using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-  static const auto finalPath = reinterpret_cast<FinalPathFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
-  if (!finalPath) return std::wstring();
-  const DWORD needed = finalPath(handle, nullptr, 0, 0);
-  if (needed == 0) return std::wstring();
-  std::wstring text(needed, L'\0');
-  const DWORD length = finalPath(handle, &text[0], needed, 0);
-  if (length == 0 || length >= needed) return std::wstring();
-  text.resize(length);
-  if (text.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + text.substr(8);
-  if (text.compare(0, 4, L"\\\\?\\") == 0) return text.substr(4);
-  return text;
-}
-
-bool OpensAt(HANDLE handle, const std::wstring& path) {
-  const std::wstring final = FinalPathOf(handle);
-  if (final.empty()) return true;
-  std::wstring expected = FullPath(path);
-  const DWORD needed = GetLongPathNameW(expected.c_str(), nullptr, 0);
-  if (needed > 0) {
-    std::wstring longer(needed, L'\0');
-    const DWORD length = GetLongPathNameW(expected.c_str(), &longer[0], needed);
-    if (length > 0 && length < needed) expected.assign(longer.c_str(), length);
-  }
-  return EqualsIgnoringCase(WithoutBackslash(final), WithoutBackslash(expected));
-}
 
 bool MakeCheckedFolder(const std::wstring& parent, const wchar_t* prefix, std::wstring* path,
                        CHandle* held) {
@@ -196,7 +159,8 @@ std::wstring CWorkRoot::MakeOnDrive(const std::wstring& parent) {
 }
 
 bool CWorkRoot::Contains(const std::wstring& path) {
-  const std::wstring full = FullPath(path);
+  // Paths that lift the length limit ("\\?\C:\...") name the same places.
+  const std::wstring full = WithoutLongPrefix(FullPath(path));
   if (full.empty()) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   for (const Root& root : roots_) {

@@ -73,12 +73,3 @@ bool ScheduleDeleteInWorkRoot(const std::wstring& path);
 // and DACL it was made with. |path| receives it with a trailing backslash.
 bool MakeCheckedFolder(const std::wstring& parent, const wchar_t* prefix, std::wstring* path,
                        CHandle* held);
-
-// The path the system resolves the open |handle| to, without the "\\?\"
-// prefix; empty where the system cannot tell (Windows XP).
-std::wstring FinalPathOf(HANDLE handle);
-
-// The file or folder open as |handle| is the one at |path| (its full, long
-// form, ignoring case): no link on the way led elsewhere. True where the
-// system cannot tell (Windows XP).
-bool OpensAt(HANDLE handle, const std::wstring& path);

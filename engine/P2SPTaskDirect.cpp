@@ -11,7 +11,7 @@
 #include "common/RunLog.h"
 #include "net/DirectConnection.h"
 #include "common/TextConvert.h"
-#include "common/WorkRoot.h"
+#include "common/FinalPath.h"
 #include "net/CurlOptions.h"
 #include "net/CurlTransfer.h"
 #include "net/NetLibrary.h"

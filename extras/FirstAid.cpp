@@ -14,6 +14,7 @@
 #include "common/Module.h"
 #include "common/RunLog.h"
 #include "common/PrivateFolder.h"
+#include "common/FinalPath.h"
 #include "common/WorkRoot.h"
 #include "common/SystemLibrary.h"
 #include "common/ClientRegistration.h"

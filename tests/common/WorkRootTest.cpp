@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "common/FileSystem.h"
+#include "common/FinalPath.h"
 #include "common/PrivateFolder.h"
 #include "common/TextConvert.h"
 #include "tests/support/FolderLink.h"
@@ -56,6 +57,7 @@ TEST(WorkRoot, ContainsOnlyWhatLiesBelowARoot) {
       {bare, true},
       {root + L"{5D71384B-38EA-4fe7-8C03-64840F939E27}\\DownLoad\\setup.exe", true},
       {ToLower(root) + L"a.dll", true},
+      {L"\\\\?\\" + root + L"a.dll", true},  // the form that lifts the length limit
       {bare + L"evil\\a.dll", false},          // a sibling whose name begins the same
       {root + L"..\\" + L"other\\a.dll", false},  // ".." climbs out
       {root + L"a\\..\\..\\b", false},
