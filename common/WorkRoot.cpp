@@ -27,7 +27,6 @@ std::wstring WithoutBackslash(std::wstring path) {
   return path;
 }
 
-
 // The system's own temporary folder: "<Windows folder>\Temp". The shared
 // Windows folder, not a terminal-server user's own.
 std::wstring SystemTempFolder() {
@@ -100,8 +99,9 @@ bool MakeCheckedFolder(const std::wstring& parent, const wchar_t* prefix, std::w
     const std::wstring candidate = base + L"\\" + name;
     // Never an existing folder: somebody else may have made that one.
     if (!CreateDirectoryW(candidate.c_str(), security.Attributes())) {
-      if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
-      Log(L"cannot make " + candidate + L", error " + std::to_wstring(GetLastError()));
+      const DWORD error = GetLastError();
+      if (error == ERROR_ALREADY_EXISTS) continue;
+      Log(L"cannot make " + candidate + L", error " + std::to_wstring(error));
       return false;
     }
     CHandle folder = OpenFolderWithoutLinks(candidate);
