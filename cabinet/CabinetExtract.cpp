@@ -59,18 +59,11 @@ namespace {
 // name, and refuses it where the system resolves it anywhere but the path
 // asked (a folder on the way swapped for a link). -1 on failure.
 int CreateOutputFile(const std::wstring& path, int flags) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
-                                FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return -1;
-  if (!OpensAt(file, path)) {
-    CloseHandle(file);
-    SetLastError(kLinkRefusedError);
-    return -1;
-  }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags & (_O_BINARY | _O_WRONLY));
-  if (fd == -1) CloseHandle(file);
+  CHandle file = CreateFileAt(path, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (!file.Valid()) return -1;
+  const int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), flags & (_O_BINARY | _O_WRONLY));
+  if (fd != -1) file.Release();  // the descriptor owns it now
   return fd;
 }
 

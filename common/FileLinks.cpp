@@ -1,16 +1,8 @@
 #include "common/FileLinks.h"
 
+#include "common/FileSystem.h"
 #include "common/Handle.h"
 #include "common/NtFileCalls.h"
-
-namespace {
-
-std::wstring WithoutTrailingSeparators(std::wstring path) {
-  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-  return path;
-}
-
-}  // namespace
 
 bool IsLinkAttributes(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;

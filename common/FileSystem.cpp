@@ -9,6 +9,11 @@ std::wstring WithBackslash(std::wstring path) {
   return path;
 }
 
+std::wstring WithoutTrailingSeparators(std::wstring path) {
+  while (path.size() > 3 && IsPathSeparator(path.back())) path.pop_back();
+  return path;
+}
+
 bool FolderExists(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

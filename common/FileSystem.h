@@ -17,6 +17,10 @@ bool PathExists(const std::wstring& path);
 // |path| with one trailing backslash (an empty path stays empty).
 std::wstring WithBackslash(std::wstring path);
 
+// |path| without trailing backslashes or slashes; a drive root keeps its
+// own ("C:\").
+std::wstring WithoutTrailingSeparators(std::wstring path);
+
 // The last part of |path|, after its last backslash or slash.
 std::wstring FileNamePart(const std::wstring& path);
 

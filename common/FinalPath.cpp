@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/FileLinks.h"
 #include "common/FileSystem.h"
 #include "common/TextConvert.h"
 
@@ -17,11 +18,6 @@ FinalPathFunction FinalPathByHandle() {
   static const auto function = reinterpret_cast<FinalPathFunction>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
   return function;
-}
-
-std::wstring WithoutTrailingSeparators(std::wstring path) {
-  while (path.size() > 3 && IsPathSeparator(path.back())) path.pop_back();
-  return path;
 }
 
 }  // namespace
@@ -71,4 +67,33 @@ bool OpensAt(HANDLE handle, const std::wstring& path) {
   return !opened.empty() && !full.empty() &&
          EqualsIgnoringCase(WithoutTrailingSeparators(opened),
                             WithoutTrailingSeparators(LongPath(full)));
+}
+
+namespace {
+
+bool ReadInformation(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
+  return GetFileInformationByHandle(handle, info) &&
+         (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+}  // namespace
+
+bool IsPlainFolder(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  return ReadInformation(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsPlainFile(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  return ReadInformation(handle, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && info.nNumberOfLinks == 1;
+}
+
+CHandle CreateFileAt(const std::wstring& path, DWORD flags) {
+  CHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr));
+  if (!file.Valid() || OpensAt(file.Get(), path)) return file;
+  file.Reset();
+  SetLastError(kLinkRefusedError);
+  return file;
 }

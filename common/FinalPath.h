@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/Handle.h"
+
 // Where a path leads and where an open handle really is: a file or folder
 // reached through a link on the way resolves elsewhere than its path says.
 
@@ -27,3 +29,15 @@ std::wstring FinalPathOf(HANDLE handle);
 // form, ignoring case): no link on the way led elsewhere. True on Windows
 // XP, which cannot tell; false where the system fails to say.
 bool OpensAt(HANDLE handle, const std::wstring& path);
+
+// What the open |handle| itself shows: a folder that is no link; a file
+// that is no link and has no other name.
+bool IsPlainFolder(HANDLE handle);
+bool IsPlainFile(HANDLE handle);
+
+// Creates (or replaces) the file at |path| for writing, unshared, without
+// following a link at its name; |flags| are added to the open's. Empty,
+// with the last error kLinkRefusedError (common/FileLinks.h), where the
+// system resolves it anywhere but |path| (a folder on the way swapped for a
+// link).
+CHandle CreateFileAt(const std::wstring& path, DWORD flags);

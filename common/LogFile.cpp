@@ -1,9 +1,7 @@
 #include "common/LogFile.h"
 
 #include "common/FinalPath.h"
-
-#include <vector>
-
+#include "common/NtFileCalls.h"
 #include "common/RunLog.h"
 #include "common/TextConvert.h"
 
@@ -25,9 +23,6 @@ constexpr DWORD kOpenFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POIN
 // begins that way.
 constexpr char kLineStart[] = "0000-00-00 00:00:00.000 [";
 constexpr size_t kLineStartSize = sizeof(kLineStart) - 1;
-
-// NtSetInformationFile's class for FILE_DISPOSITION_INFORMATION.
-constexpr int kFileDispositionInformation = 13;
 
 bool EndsWithLogExtension(const std::wstring& path) {
   const std::wstring extension = kFileExtension;
@@ -59,10 +54,6 @@ CHandle CreateOrOpen(const std::wstring& path, LogFileMode mode, bool* created) 
                              kOpenFlags, nullptr));
 }
 
-// |file| is the file at |full|, reached through no link on the way. Windows
-// XP cannot tell: there the answer is yes.
-bool IsOpenedAt(HANDLE file, const std::wstring& full) { return OpensAt(file, full); }
-
 // What the handle shows of the place: a plain file with one name at |full|.
 LogFileRefusal CheckPlace(HANDLE file, const std::wstring& full, ULONGLONG* size) {
   BY_HANDLE_FILE_INFORMATION info = {};
@@ -71,7 +62,7 @@ LogFileRefusal CheckPlace(HANDLE file, const std::wstring& full, ULONGLONG* size
     return LogFileRefusal::kNotAPlainFile;
   }
   if (info.nNumberOfLinks != 1) return LogFileRefusal::kSecondName;
-  if (!IsOpenedAt(file, full)) return LogFileRefusal::kElsewhere;
+  if (!OpensAt(file, full)) return LogFileRefusal::kElsewhere;
   *size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   return LogFileRefusal::kNone;
 }
@@ -91,26 +82,6 @@ bool HeadBeginsAsLog(HANDLE file) {
   OVERLAPPED start = {};
   DWORD read = 0;
   return ReadFile(file, head, kLineStartSize, &read, &start) && BeginsAsLog(head, read);
-}
-
-// The file of |file| (opened with DELETE access) goes when its last handle
-// is closed. The disposition is set through ntdll, which every version has.
-bool MarkForDeletion(HANDLE file) {
-  struct IoStatus {
-    union {
-      LONG status;
-      void* pointer;
-    };
-    ULONG_PTR information;
-  };
-  using SetInformation = LONG(NTAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
-  const auto setInformation = reinterpret_cast<SetInformation>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetInformationFile")));
-  if (!setInformation) return false;
-  BOOLEAN deleteFile = TRUE;
-  IoStatus status = {};
-  return setInformation(file, &status, &deleteFile, sizeof(deleteFile),
-                        kFileDispositionInformation) >= 0;
 }
 
 // A created log gives up its DELETE access once it is kept: readers of a
@@ -152,7 +123,7 @@ LogFileRefusal OpenLogFile(const std::wstring& path, LogFileMode mode, CHandle* 
   if (refusal == LogFileRefusal::kNone) {
     *file = created ? WithoutDeleteAccess(std::move(opened)) : std::move(opened);
   } else if (created) {
-    MarkForDeletion(opened.Get());  // ours, made a moment ago: nothing of it stays
+    DeleteByHandle(opened.Get());  // ours, made a moment ago: nothing of it stays
   }
   return refusal;
 }
@@ -176,7 +147,7 @@ bool DeleteLogFile(const std::wstring& path) {
                            nullptr, OPEN_EXISTING, kOpenFlags, nullptr));
   ULONGLONG size = 0;
   if (!file.Valid() || CheckPlace(file.Get(), full, &size) != LogFileRefusal::kNone) return false;
-  return MarkForDeletion(file.Get());
+  return DeleteByHandle(file.Get());
 }
 
 }  // namespace runlog

@@ -22,18 +22,13 @@ constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPAR
 
 void Log(const std::wstring& text) { runlog::Write(L"work-root", text); }
 
-std::wstring WithoutBackslash(std::wstring path) {
-  while (path.size() > 3 && IsPathSeparator(path.back())) path.pop_back();
-  return path;
-}
-
 // The system's own temporary folder: "<Windows folder>\Temp". The shared
 // Windows folder, not a terminal-server user's own.
 std::wstring SystemTempFolder() {
   wchar_t windows[MAX_PATH] = {};
   const UINT n = GetSystemWindowsDirectoryW(windows, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return std::wstring();
-  return WithoutBackslash(windows) + L"\\Temp";
+  return WithoutTrailingSeparators(windows) + L"\\Temp";
 }
 
 std::wstring FreshName(const wchar_t* prefix) {
@@ -45,13 +40,6 @@ std::wstring FreshName(const wchar_t* prefix) {
 CHandle OpenFolderWithoutLinks(const std::wstring& path) {
   return CHandle(CreateFileW(path.c_str(), kHeldAccess, kHeldSharing, nullptr, OPEN_EXISTING,
                              kFolderFlags, nullptr));
-}
-
-bool IsPlainFolder(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info = {};
-  return GetFileInformationByHandle(handle, &info) &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
 bool HasDescriptorAsMade(HANDLE handle, const CPrivateFolderSecurity& security) {
@@ -73,13 +61,13 @@ bool HasDescriptorAsMade(HANDLE handle, const CPrivateFolderSecurity& security) 
 // it to the path asked: no link anywhere on the way. That path is the base
 // of the new folder's expected path.
 std::wstring CheckedParent(const std::wstring& parent) {
-  const std::wstring path = WithoutBackslash(FullPath(parent));
+  const std::wstring path = WithoutTrailingSeparators(FullPath(parent));
   const CHandle held = OpenFolderWithoutLinks(path);
   if (!held.Valid() || !IsPlainFolder(held.Get()) || !OpensAt(held.Get(), path)) {
     return std::wstring();
   }
   const std::wstring final = FinalPathOf(held.Get());
-  return final.empty() ? path : WithoutBackslash(final);
+  return final.empty() ? path : WithoutTrailingSeparators(final);
 }
 
 }  // namespace
@@ -168,7 +156,7 @@ bool CWorkRoot::Contains(const std::wstring& path) {
     if (full.size() >= base.size() && EqualsIgnoringCase(full.substr(0, base.size()), base)) {
       return true;
     }
-    if (EqualsIgnoringCase(WithoutBackslash(full), WithoutBackslash(base))) return true;
+    if (EqualsIgnoringCase(WithoutTrailingSeparators(full), WithoutTrailingSeparators(base))) return true;
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "common/RunLog.h"
 #include "net/DirectConnection.h"
 #include "common/TextConvert.h"
+#include "common/FileLinks.h"
 #include "common/FinalPath.h"
 #include "net/CurlOptions.h"
 #include "net/CurlTransfer.h"
@@ -18,17 +19,13 @@
 
 namespace {
 
-// The save file, created or replaced without following a link at its name;
-// refused (INVALID_HANDLE_VALUE) where the system resolves it anywhere but
-// the save path (a folder on the way swapped for a link).
+// The save file (common/FinalPath.h); null when it cannot be made there.
 HANDLE CreateSaveFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return file;
-  if (OpensAt(file, path)) return file;
-  runlog::Write(L"download", L"the save file resolves elsewhere than " + path);
-  CloseHandle(file);
-  return INVALID_HANDLE_VALUE;
+  CHandle file = CreateFileAt(path, 0);
+  if (!file.Valid() && GetLastError() == kLinkRefusedError) {
+    runlog::Write(L"download", L"the save file resolves elsewhere than " + path);
+  }
+  return file.Valid() ? file.Release() : nullptr;
 }
 
 using namespace curl_option;
@@ -89,10 +86,7 @@ struct DirectTransfer {
     if (!task->WithinBounds(task->directWritten_ + bytes, DeclaredLength(task))) return 0;
     task->directWritten_ += bytes;
     if (task->outputFile_ == INVALID_HANDLE_VALUE) {
-      task->outputFile_ = CreateSaveFile(task->savePath_);
-      if (task->outputFile_ == INVALID_HANDLE_VALUE) {
-        task->outputFile_ = nullptr;  // creation failed: drop everything
-      }
+      task->outputFile_ = CreateSaveFile(task->savePath_);  // null: drop everything
     }
     if (task->outputFile_ == nullptr) return bytes;
     task->outputBlock_.insert(task->outputBlock_.end(), data, data + bytes);

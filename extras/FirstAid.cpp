@@ -49,14 +49,6 @@ CHandle HoldWithoutLinks(const std::wstring& path, DWORD access, DWORD dispositi
                              flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-bool IsPlain(HANDLE handle, bool folder) {
-  BY_HANDLE_FILE_INFORMATION info = {};
-  if (!GetFileInformationByHandle(handle, &info)) return false;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
-  const bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  return folder ? isFolder : !isFolder && info.nNumberOfLinks == 1;
-}
-
 // The tool reads its prompt setting from the user's application-data
 // folder, which the user (and so an attacker) may change: the folder and
 // the file are opened without following links, must be plain and at their
@@ -70,11 +62,11 @@ void WritePromptSetting() {
   const CHandle heldFolder =
       HoldWithoutLinks(folder, FILE_LIST_DIRECTORY, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
   const std::wstring ini = folder + L"\\Purgex.ini";
-  const CHandle heldFile = heldFolder.Valid() && IsPlain(heldFolder.Get(), true) &&
+  const CHandle heldFile = heldFolder.Valid() && IsPlainFolder(heldFolder.Get()) &&
                                    OpensAt(heldFolder.Get(), folder)
                                ? HoldWithoutLinks(ini, FILE_READ_DATA, OPEN_ALWAYS, 0)
                                : CHandle();
-  if (!heldFile.Valid() || !IsPlain(heldFile.Get(), false) || !OpensAt(heldFile.Get(), ini)) {
+  if (!heldFile.Valid() || !IsPlainFile(heldFile.Get()) || !OpensAt(heldFile.Get(), ini)) {
     runlog::Write(L"first-aid", L"prompt setting not written: " + ini + L" is not a plain file there");
     return;
   }
